@@ -1,0 +1,7 @@
+#include "MultiDrive.h"
+
+CMultiDrive::CMultiDrive(float) {}
+
+void CMultiDrive::SetDrive(float) {}
+
+void CMultiDrive::SetFeedback(float) {}

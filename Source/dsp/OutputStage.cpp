@@ -1,0 +1,3 @@
+#include "OutputStage.h"
+
+void COutputStage::SetVolume(float) {}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// Bounded lock-free queue of parameter changes, many writers, one reader.
+// Writers are the host's and the message thread; the reader is the audio
+// thread at the start of a block, so the DSP never sees a change in the
+// middle of a frame. A full queue never blocks a writer: it raises
+// `overflowed`, and the reader then re-reads the latest value of every
+// parameter instead (the parameter objects always hold it), so no final
+// value is lost.
+class ParameterQueue
+{
+public:
+    struct Change
+    {
+        int index;
+        int value;
+    };
+
+    static constexpr size_t kCapacity = 4096; // a power of two
+
+    ParameterQueue()
+    {
+        for (size_t i = 0; i < kCapacity; ++i)
+            cells[i].sequence.store(i, std::memory_order_relaxed);
+    }
+
+    // Any thread. Returns false, and marks the overflow, when the queue is full.
+    bool Push(Change change)
+    {
+        size_t pos = enqueuePos.load(std::memory_order_relaxed);
+        for (;;)
+        {
+            Cell& cell = cells[pos & kMask];
+            const size_t seq = cell.sequence.load(std::memory_order_acquire);
+            const auto diff = static_cast<intptr_t>(seq) - static_cast<intptr_t>(pos);
+            if (diff == 0)
+            {
+                if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed))
+                {
+                    cell.change = change;
+                    cell.sequence.store(pos + 1, std::memory_order_release);
+                    return true;
+                }
+            }
+            else if (diff < 0)
+            {
+                overflowed.store(true, std::memory_order_release);
+                return false;
+            }
+            else
+            {
+                pos = enqueuePos.load(std::memory_order_relaxed);
+            }
+        }
+    }
+
+    // Reader thread only. Wait-free.
+    bool Pop(Change& change)
+    {
+        Cell& cell = cells[dequeuePos & kMask];
+        const size_t seq = cell.sequence.load(std::memory_order_acquire);
+        if (seq != dequeuePos + 1)
+            return false;
+        change = cell.change;
+        cell.sequence.store(dequeuePos + kCapacity, std::memory_order_release);
+        ++dequeuePos;
+        return true;
+    }
+
+    // Reader thread only: true once after one or more Push calls failed.
+    bool TakeOverflow() { return overflowed.exchange(false, std::memory_order_acq_rel); }
+
+private:
+    static constexpr size_t kMask = kCapacity - 1;
+
+    struct Cell
+    {
+        std::atomic<size_t> sequence{0};
+        Change change{};
+    };
+
+    Cell cells[kCapacity];
+    alignas(64) std::atomic<size_t> enqueuePos{0};
+    alignas(64) size_t dequeuePos = 0;
+    std::atomic<bool> overflowed{false};
+};

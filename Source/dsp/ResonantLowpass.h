@@ -1,0 +1,41 @@
+#pragma once
+
+// Two one-pole low-passes in series with resonance fed back from their
+// difference. Every instance is specified by (k, q) as at 44100 Hz; the owner
+// passes rateScale (44100 / working rate) so one description fits both rates.
+class CResonantLowpass
+{
+public:
+    float f = 0.0f;
+    float fb = 0.0f;
+    float buf0 = 0.0f;
+    float buf1 = 0.0f;
+
+    CResonantLowpass() = default;
+    CResonantLowpass(float k, float q, float rateScale) { SetCoefficients(k, q, rateScale); }
+
+    void SetCoefficients(float k, float q, float rateScale)
+    {
+        f = k * rateScale;
+        if (f < 0.0001f)
+            f = 0.0001f;
+        if (f > 0.9999f)
+            f = 0.9999f;
+        fb = q / (1.0f - f) + q;
+    }
+
+    float Process(float x)
+    {
+        // The offset keeps both states out of the denormal range on silence.
+        const float xo = x + 1e-8f;
+        buf0 = buf0 + f * ((xo - buf0) + fb * (buf0 - buf1));
+        buf1 = buf1 + f * (buf0 - buf1);
+        return buf1;
+    }
+
+    void Reset()
+    {
+        buf0 = 0.0f;
+        buf1 = 0.0f;
+    }
+};

@@ -1,0 +1,200 @@
+#include "SignalChain.h"
+
+using namespace NALU52param;
+using CZelRotaryFx::kSpeedFast;
+using CZelRotaryFx::kSpeedSlow;
+using CZelRotaryFx::kSpeedStop;
+
+SignalChain::SignalChain()
+{
+    for (int i = 0; i < kNumParams; ++i)
+        lastValue[i] = FxParams[i].defaultValue;
+}
+
+SignalChain::~SignalChain()
+{
+    dspBusy = true;
+    DeleteDSPCore();
+}
+
+float SignalChain::ChooseWorkingRate(double hostRate)
+{
+    if (hostRate == 48000.0 || hostRate == 96000.0 || hostRate == 192000.0 || hostRate == 384000.0)
+        return 48000.0f;
+    return 44100.0f;
+}
+
+int SignalChain::SkipCountFor(double hostRate, float workingRate)
+{
+    return static_cast<int>(static_cast<float>(hostRate) / workingRate) - 1;
+}
+
+bool SignalChain::Prepare(double hostRate)
+{
+    const float working = ChooseWorkingRate(hostRate);
+    skipCount = SkipCountFor(hostRate, working);
+    if (working == workingSampleRate && drive)
+        return false;
+
+    workingSampleRate = working;
+    dspBusy = true;
+    DeleteDSPCore();
+    CreateDSPCore(working);
+    dspBusy = false;
+    return true;
+}
+
+void SignalChain::CreateDSPCore(float rate)
+{
+    drive = std::make_unique<CMultiDrive>(rate);
+    rotary = std::make_unique<CZelRotaryFx::CRotary>(rate);
+    output = std::make_unique<COutputStage>();
+    reverb = std::make_unique<CZelReverb::CStudioReverb>(rate);
+    selectedSpeed = kSpeedSlow;
+    running = true;
+}
+
+void SignalChain::DeleteDSPCore()
+{
+    drive.reset();
+    rotary.reset();
+    output.reset();
+    reverb.reset();
+}
+
+bool SignalChain::SetParameter(int index, int value)
+{
+    if (index >= 0 && index < kNumParams)
+        lastValue[index] = value;
+    // Values below 0 can come from a restored state; they are dropped like
+    // values above the range rather than fed to formulas made for 0..127.
+    if (value > 127 || value < 0)
+        return false;
+    if (dspBusy.load(std::memory_order_acquire))
+        return false;
+    if (index < 0 || index >= kNumParams)
+        return false;
+
+    Dispatch(index, value, static_cast<float>(value) / 127.0f);
+    return true;
+}
+
+void SignalChain::Dispatch(int index, int value, float b)
+{
+    const bool on = value > 0;
+    auto& rot = *rotary;
+    auto& rev = *reverb;
+    switch (index)
+    {
+    case kBypass:
+        bypassed = on;
+        if (on)
+        {
+            rot.Reset();
+            rev.Clear();
+        }
+        break;
+    case kVolume: output->SetVolume(b); break;
+    case kRotaryOn: rotaryOn = on; break;
+    case kSlowFast:
+        selectedSpeed = on ? kSpeedFast : kSpeedSlow;
+        if (running)
+            rot.SetSpeed(selectedSpeed);
+        break;
+    case kRunStop:
+        running = !on;
+        rot.SetSpeed(running ? selectedSpeed : kSpeedStop);
+        break;
+    case kHornSlow: rot.SetHornSlow(b); break;
+    case kHornFast: rot.SetHornFast(b); break;
+    case kBassSlow: rot.SetBassSlow(b); break;
+    case kBassFast: rot.SetBassFast(b); break;
+    case kHornUp: rot.SetHornUp(b); break;
+    case kHornDown: rot.SetHornDown(b); break;
+    case kBassUp: rot.SetBassUp(b); break;
+    case kBassDown: rot.SetBassDown(b); break;
+    case kDrive: drive->SetDrive(b); break;
+    case kBalance: rot.SetBalance(b); break;
+    case kAmbience: rot.SetAmbience(b); break;
+    case kCabinet: rot.SetCabinet(b); break;
+    case kMicAngle: rot.SetMicAngle(b); break;
+    case kMicDistance: rot.SetMicDistance(b); break;
+    case kHornEq: rot.SetHornEq(b); break;
+    case kMidReflections: rot.SetMidReflections(b); break;
+    case kDopplerIntensity: rot.SetDopplerIntensity(b); break;
+    case kDryLeak: rot.SetDryLeak(b); break;
+    case kBassPort: rot.SetBassPort(b); break;
+    case kTubeFeedback:
+        rot.SetFeedback(b);
+        drive->SetFeedback(b);
+        break;
+    case kStopPosition: rot.SetStopPosition(b); break;
+    case kNoises: rot.SetNoises(b); break;
+    case kMemphisStyle: rot.SetMemphisStyle(on, lastValue[kBassSlow], lastValue[kBassFast]); break;
+    case kFrontStop: rot.SetFrontStop(on); break;
+    case kReverbLevel: rev.SetLevel(b); break;
+    case kReverbDecay: rev.SetDecay(b); break;
+    case kReverbDamp: rev.SetDamp(b); break;
+    case kReverbDiffusion: rev.SetDiffusion(b); break;
+    case kReverbPreDelay: rev.SetPreDelay(b); break;
+    case kReverbRoomSize: rev.setSize(b); break;
+    case kReverbHighShelf: rev.SetHighShelf(b); break;
+    case kReverbLowShelf: rev.SetLowShelf(b); break;
+    default: break;
+    }
+}
+
+inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& outR)
+{
+    const float x = inR + inL;
+    const float d = drive->Process(x);
+    const float m = (outputLevelGain * d) * 0.5f;
+    float a = m;
+    float b = m;
+    if (rotaryOn)
+        rotary->ProcessFrame(m, a, b);
+    reverb->Process(a, b);
+    output->Process(a, b);
+    outL = a;
+    outR = b;
+}
+
+void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
+{
+    int counter = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float inL = left[i];
+        const float inR = right[i];
+        float outL = inL;
+        float outR = inR;
+        if (counter == 0)
+        {
+            if (dspBusy.load(std::memory_order_relaxed))
+                outL = outR = 0.0f;
+            else
+                ProcessFrame(inL, inR, outL, outR);
+        }
+        counter = counter >= skipCount ? 0 : counter + 1;
+        if (!bypassed)
+        {
+            left[i] = outL;
+            right[i] = outR;
+        }
+    }
+
+    if (!dspBusy.load(std::memory_order_relaxed) && rotary)
+    {
+        hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);
+        bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);
+    }
+}
+
+bool SignalChain::GetRotorPhases(float& horn, float& bass) const
+{
+    if (dspBusy.load(std::memory_order_acquire))
+        return false;
+    horn = hornPhaseForDisplay.load(std::memory_order_relaxed);
+    bass = bassPhaseForDisplay.load(std::memory_order_relaxed);
+    return true;
+}
