@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ParamTables.h"
+#include "dsp/ParameterQueue.h"
+#include "dsp/SignalChain.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <thread>
+
+class ZelRotaryAudioProcessor : public juce::AudioProcessor
+{
+public:
+    // One row of the parameter table as the host sees it. Switches are
+    // continuous to the host; the integer value is recovered by truncation.
+    class ZelParameter : public juce::AudioProcessorParameter
+    {
+    public:
+        ZelParameter(ZelRotaryAudioProcessor& owner, const NALU52param::FxParam& row);
+
+        float getValue() const override { return value.load(std::memory_order_relaxed); }
+        void setValue(float newValue) override;
+        float getDefaultValue() const override { return normalisedDefault; }
+        juce::String getName(int) const override { return paramName; }
+        juce::String getLabel() const override { return {}; }
+        float getValueForText(const juce::String& text) const override;
+        bool isMetaParameter() const override { return true; }
+        Category getCategory() const override { return genericParameter; }
+
+        // The integer the DSP works with: truncation of maxValue x value.
+        int IntegerValue() const { return NALU52param::ToIntegerValue(maxValue, getValue()); }
+
+        // A change made by the plug-in itself (editor, MIDI, program recall):
+        // stored, then reported to the host with the same value.
+        void SetFromPlugin(float newValue)
+        {
+            setValue(newValue);
+            sendValueChangedMessageToListeners(newValue);
+        }
+
+        ZelRotaryAudioProcessor* const ownerProcessor;
+        const int maxValue;
+        std::atomic<float> value;
+        const float normalisedDefault;
+        const juce::String paramId;
+        const juce::String paramName;
+    };
+
+    // dataFolder: where the settings, MIDI map and default bank are read
+    // from, ending with a separator. The plug-in passes DefaultUserDataFolder().
+    explicit ZelRotaryAudioProcessor(const juce::String& dataFolder = DefaultUserDataFolder());
+    ~ZelRotaryAudioProcessor() override;
+
+    static juce::String DefaultUserDataFolder();
+
+    const juce::String getName() const override { return "ZelRotary"; }
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using AudioProcessor::processBlock;
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    float getParameter(int index) override;
+    bool isMetaParameter(int) const override { return true; }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    // The one entry for parameter values. On the thread that owns the DSP at
+    // the moment (the audio thread inside processBlock, the constructor,
+    // prepareToPlay) the value is dispatched at once; from any other thread
+    // it is queued and dispatched at the start of the next block.
+    void SetParameter(int index, int value);
+
+    // Rotor angles as of the last block, for the editor; false while the
+    // core is being rebuilt.
+    bool GetRotorPhases(float& horn, float& bass) const { return chain.GetRotorPhases(horn, bass); }
+
+    const SignalChain& GetSignalChain() const { return chain; }
+
+    juce::String userDataFolder;
+    ZelParameter* parameters[NALU52param::kNumParams] = {};
+
+    // Set by the Slow/Fast handler; the sustain pedal inverts it.
+    bool sustainToggleFast = false;
+
+private:
+    // Marks the calling thread as the one allowed to touch the DSP for the
+    // lifetime of the object.
+    class ScopedDspOwner
+    {
+    public:
+        explicit ScopedDspOwner(ZelRotaryAudioProcessor& p);
+        ~ScopedDspOwner();
+
+    private:
+        ZelRotaryAudioProcessor& processor;
+        std::thread::id previous;
+    };
+
+    void ApplyParameter(int index, int value);
+    void ApplyQueuedChanges();
+
+    SignalChain chain;
+    ParameterQueue parameterQueue;
+    std::atomic<std::thread::id> dspOwnerThread{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessor)
+};
