@@ -1,0 +1,513 @@
+#include "ParamTables.h"
+#include "StudioReverb.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+using namespace CZelReverb;
+using namespace NALU52param;
+
+// Heap allocations are counted while gCountAllocations is set, so a test can
+// prove that a stretch of audio-thread work never allocates.
+namespace
+{
+std::atomic<bool> gCountAllocations{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t n)
+{
+    if (gCountAllocations.load(std::memory_order_relaxed))
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n != 0 ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+using Handler = void (CStudioReverb::*)(float);
+
+// The eight handlers in parameter order, Level (29) to Low Shelf (36).
+constexpr Handler kHandlers[8] = {
+    &CStudioReverb::SetLevel,     &CStudioReverb::SetDecay,  &CStudioReverb::SetDamp,
+    &CStudioReverb::SetDiffusion, &CStudioReverb::SetPreDelay, &CStudioReverb::setSize,
+    &CStudioReverb::SetHighShelf, &CStudioReverb::SetLowShelf};
+
+void Set(CStudioReverb& r, int index, int value)
+{
+    (r.*kHandlers[index - kReverbLevel])(static_cast<float>(value) / 127.0f);
+}
+
+// A reverb as the parameter pass after creation leaves it.
+CStudioReverb AtDefaults(float rate)
+{
+    CStudioReverb r(rate);
+    for (int i = kReverbLevel; i <= kReverbLowShelf; ++i)
+        Set(r, i, FxParams[i].defaultValue);
+    return r;
+}
+
+// Runs n frames of noise (or silence) and returns the mean wet energy of
+// both channels, the wet part being what the reverb added.
+double WetEnergy(CStudioReverb& r, int n, bool noise, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> u(-0.5f, 0.5f);
+    double energy = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float inL = noise ? u(rng) : 0.0f;
+        const float inR = noise ? u(rng) : 0.0f;
+        float l = inL;
+        float r2 = inR;
+        r.Process(l, r2);
+        energy += double(l - inL) * double(l - inL) + double(r2 - inR) * double(r2 - inR);
+    }
+    return energy / n;
+}
+
+template <size_t N>
+std::array<int, N> Sizes(const std::array<CReverbDelay, N>& lines)
+{
+    std::array<int, N> s{};
+    for (size_t i = 0; i < N; ++i)
+        s[i] = lines[i].size;
+    return s;
+}
+
+std::array<int, 4> Sizes(const std::array<CTankDelay, 4>& lines)
+{
+    return {lines[0].size, lines[1].size, lines[2].size, lines[3].size};
+}
+
+bool AllZero(const std::vector<float>& v)
+{
+    for (float x : v)
+        if (x != 0.0f)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(StudioReverbLengths, LinesAtCreation)
+{
+    struct Row
+    {
+        float rate;
+        std::array<int, 4> diffusers;
+        std::array<int, 4> tank;
+        std::array<int, 8> ring;
+        int preDelay;
+    };
+    const Row rows[] = {
+        {44100.0f, {207, 299, 445, 599}, {4789, 3960, 5349, 5979},
+         {1680, 2354, 1940, 1803, 2125, 2663, 1711, 1856}, 864},
+        {48000.0f, {225, 326, 484, 652}, {5212, 4310, 5822, 6508},
+         {1828, 2563, 2112, 1963, 2313, 2899, 1862, 2020}, 940},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.rate);
+        const CStudioReverb r(row.rate);
+        EXPECT_EQ(Sizes(r.diffusers), row.diffusers);
+        EXPECT_EQ(Sizes(r.tankDelays), row.tank);
+        EXPECT_EQ(Sizes(r.tankAllpasses), row.ring);
+        EXPECT_EQ(r.preDelay.size, row.preDelay);
+        EXPECT_EQ(r.quarterRate, 0.25f * row.rate);
+    }
+}
+
+TEST(StudioReverbLengths, RoomSizeResizesOnlyTheRingAllpasses)
+{
+    struct Row
+    {
+        float rate;
+        int value;
+        std::array<int, 8> ring;
+    };
+    const Row rows[] = {
+        {44100.0f, 0, {420, 588, 485, 450, 531, 665, 427, 464}},
+        {44100.0f, 64, {1700, 2382, 1963, 1825, 2150, 2695, 1731, 1878}},
+        {44100.0f, 127, {5460, 7653, 6306, 5861, 6908, 8656, 5561, 6033}},
+        {48000.0f, 0, {457, 640, 528, 490, 578, 724, 465, 505}},
+        {48000.0f, 64, {1850, 2593, 2137, 1986, 2341, 2933, 1884, 2044}},
+        {48000.0f, 127, {5943, 8330, 6864, 6380, 7519, 9422, 6052, 6567}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " Room Size " << row.value);
+        CStudioReverb r(row.rate);
+        const auto diffusers = Sizes(r.diffusers);
+        const auto tank = Sizes(r.tankDelays);
+        const int preDelay = r.preDelay.size;
+        Set(r, kReverbRoomSize, row.value);
+        EXPECT_EQ(Sizes(r.tankAllpasses), row.ring);
+        EXPECT_EQ(Sizes(r.diffusers), diffusers);
+        EXPECT_EQ(Sizes(r.tankDelays), tank);
+        EXPECT_EQ(r.preDelay.size, preDelay);
+    }
+}
+
+TEST(StudioReverbLengths, PreDelay)
+{
+    struct Row
+    {
+        float rate;
+        int value;
+        int size;
+    };
+    const Row rows[] = {
+        {44100.0f, 0, 441},  {44100.0f, 30, 1031}, {44100.0f, 127, 11025},
+        {48000.0f, 0, 480},  {48000.0f, 30, 1122}, {48000.0f, 127, 12000},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " Pre-Delay " << row.value);
+        CStudioReverb r(row.rate);
+        const auto ring = Sizes(r.tankAllpasses);
+        Set(r, kReverbPreDelay, row.value);
+        EXPECT_EQ(r.preDelay.size, row.size);
+        EXPECT_EQ(Sizes(r.tankAllpasses), ring);
+    }
+}
+
+// A resize restarts its own lines empty and leaves every other line ringing.
+TEST(StudioReverbLengths, ResizeEmptiesOnlyItsOwnLines)
+{
+    std::mt19937 rng(7);
+    CStudioReverb r = AtDefaults(44100.0f);
+    WetEnergy(r, 20000, true, rng);
+
+    const auto tankBefore = r.tankDelays;
+    const auto diffusersBefore = r.diffusers;
+    const auto preDelayBefore = r.preDelay.buffer;
+    Set(r, kReverbRoomSize, 127);
+    for (const auto& a : r.tankAllpasses)
+    {
+        EXPECT_EQ(a.position, 0);
+        EXPECT_TRUE(AllZero(a.buffer));
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(r.tankDelays[i].buffer, tankBefore[i].buffer);
+        EXPECT_EQ(r.tankDelays[i].position, tankBefore[i].position);
+        EXPECT_EQ(r.diffusers[i].buffer, diffusersBefore[i].buffer);
+    }
+    EXPECT_EQ(r.preDelay.buffer, preDelayBefore);
+
+    WetEnergy(r, 20000, true, rng);
+    const auto ringBefore = r.tankAllpasses;
+    Set(r, kReverbPreDelay, 127);
+    EXPECT_EQ(r.preDelay.position, 0);
+    EXPECT_TRUE(AllZero(r.preDelay.buffer));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(r.tankAllpasses[i].buffer, ringBefore[i].buffer);
+}
+
+TEST(StudioReverbHandlers, ValuesAtEndsAndDefaults)
+{
+    using Getter = float (*)(const CStudioReverb&);
+    struct Row
+    {
+        int index;
+        const char* what;
+        Getter get;
+        float at0;
+        float at1;
+        float atDefault;
+    };
+    const Row rows[] = {
+        {kReverbLevel, "level", [](const CStudioReverb& r) { return r.level; }, 0.0f, 0.5625f, 0.023576f},
+        {kReverbDecay, "decay", [](const CStudioReverb& r) { return r.decay; }, 0.3f, 0.92f, 0.61244f},
+        {kReverbDamp, "damp", [](const CStudioReverb& r) { return r.dampers[3].damp; }, 0.0f, 0.95f, 0.47874f},
+        {kReverbDamp, "pass", [](const CStudioReverb& r) { return r.dampers[0].pass; }, 1.0f, 0.05f, 0.52126f},
+        {kReverbDiffusion, "input all-pass", [](const CStudioReverb& r) { return r.diffusers[3].coefficient; },
+         0.01f, 0.71f, 0.50692f},
+        {kReverbDiffusion, "ring all-pass", [](const CStudioReverb& r) { return r.tankAllpasses[7].coefficient; },
+         0.11f, 0.81f, 0.60692f},
+        {kReverbHighShelf, "high-pass g", [](const CStudioReverb& r) { return r.highPass.g; }, 0.0f, 1.0f, 0.0248f},
+        {kReverbLowShelf, "low-pass g", [](const CStudioReverb& r) { return r.lowPass.g; }, 0.0f, 1.0f, 0.787402f},
+    };
+    for (float rate : {44100.0f, 48000.0f})
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " " << row.what);
+            CStudioReverb r(rate);
+            Set(r, row.index, 0);
+            EXPECT_NEAR(row.get(r), row.at0, 1e-6f);
+            Set(r, row.index, 127);
+            EXPECT_NEAR(row.get(r), row.at1, 1e-6f);
+            Set(r, row.index, FxParams[row.index].defaultValue);
+            EXPECT_NEAR(row.get(r), row.atDefault, 5e-6f);
+        }
+
+    // Every damper and every all-pass of a group follows its handler.
+    CStudioReverb r(44100.0f);
+    Set(r, kReverbDamp, 127);
+    Set(r, kReverbDiffusion, 0);
+    for (const auto& d : r.dampers)
+        EXPECT_EQ(d.damp, r.dampers[0].damp);
+    for (const auto& d : r.diffusers)
+        EXPECT_EQ(d.coefficient, r.diffusers[0].coefficient);
+    for (const auto& d : r.tankAllpasses)
+        EXPECT_EQ(d.coefficient, r.tankAllpasses[0].coefficient);
+}
+
+// The impulse enters the pre-delay one frame late, because the low-pass
+// section's output only moves a frame after its input; it then reaches both
+// wet outputs together, size - 1 frames after it entered.
+TEST(StudioReverbSignal, ImpulseReachesBothOutputsAfterThePreDelay)
+{
+    struct Row
+    {
+        float rate;
+        int preDelay;
+        int framesInPreDelay;
+    };
+    const Row rows[] = {{44100.0f, 30, 1030}, {48000.0f, 30, 1121}, {44100.0f, 0, 440}, {48000.0f, 127, 11999}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " Pre-Delay " << row.preDelay);
+        CStudioReverb r = AtDefaults(row.rate);
+        Set(r, kReverbPreDelay, row.preDelay);
+        int firstLeft = -1;
+        int firstRight = -1;
+        for (int i = 0; i < 13000 && (firstLeft < 0 || firstRight < 0); ++i)
+        {
+            float l = i == 0 ? 1.0f : 0.0f;
+            const float inL = l;
+            float rr = 0.0f;
+            r.Process(l, rr);
+            if (firstLeft < 0 && l != inL)
+                firstLeft = i;
+            if (firstRight < 0 && rr != 0.0f)
+                firstRight = i;
+        }
+        EXPECT_EQ(firstLeft, 1 + row.framesInPreDelay);
+        EXPECT_EQ(firstRight, 1 + row.framesInPreDelay);
+    }
+}
+
+TEST(StudioReverbSignal, LevelZeroPassesBothChannelsBitIdenticalWhileFilling)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    CStudioReverb r = AtDefaults(44100.0f);
+    Set(r, kReverbLevel, 0);
+    for (int i = 0; i < 30000; ++i)
+    {
+        const float inL = u(rng);
+        const float inR = u(rng);
+        float l = inL;
+        float rr = inR;
+        r.Process(l, rr);
+        ASSERT_EQ(l, inL) << i;
+        ASSERT_EQ(rr, inR) << i;
+    }
+    Set(r, kReverbLevel, 127);
+    EXPECT_GT(WetEnergy(r, 100, false, rng), 1e-6);
+}
+
+// With silent input the wet level falls second after second, even at the
+// settings that ring longest.
+TEST(StudioReverbSignal, TailDiesAwayAtExtremeSettings)
+{
+    struct Row
+    {
+        float rate;
+        int decay, diffusion, damp, roomSize, highShelf;
+    };
+    const Row rows[] = {
+        {44100.0f, 127, 127, 0, 127, 0},
+        {48000.0f, 127, 127, 0, 127, 0},
+        {44100.0f, 127, 127, 127, 0, 0},
+        {44100.0f, 127, 0, 0, 0, 127},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " decay " << row.decay << " diffusion " << row.diffusion
+                                        << " damp " << row.damp << " size " << row.roomSize);
+        std::mt19937 rng(11);
+        CStudioReverb r = AtDefaults(row.rate);
+        Set(r, kReverbLevel, 127);
+        Set(r, kReverbLowShelf, 127);
+        Set(r, kReverbDecay, row.decay);
+        Set(r, kReverbDiffusion, row.diffusion);
+        Set(r, kReverbDamp, row.damp);
+        Set(r, kReverbRoomSize, row.roomSize);
+        Set(r, kReverbHighShelf, row.highShelf);
+        const int second = static_cast<int>(row.rate);
+        const double playing = WetEnergy(r, second, true, rng);
+        double previous = playing * 4.0;
+        double last = 0.0;
+        for (int s = 0; s < 10; ++s)
+        {
+            last = WetEnergy(r, second, false, rng);
+            EXPECT_LT(last, previous) << "second " << s + 1;
+            previous = last;
+        }
+        EXPECT_LT(10.0 * std::log10(last / playing), -20.0);
+    }
+}
+
+TEST(ReverbFilter, ZeroCoefficientFreezesTheStates)
+{
+    CReverbFilter f(44100.0f);
+    for (float x : {0.3f, -1.0f, 0.7f})
+        EXPECT_EQ(f.HighPass(x), x); // from empty states, g = 0 passes the input
+
+    f.g = 0.3f;
+    for (float x : {0.3f, -1.0f, 0.7f, 0.2f})
+        f.HighPass(x);
+    f.g = 0.0f;
+    const float low = f.low;
+    const float band = f.band;
+    ASSERT_NE(low, 0.0f);
+    ASSERT_NE(band, 0.0f);
+    for (float x : {0.5f, -0.25f, 1.0f})
+    {
+        EXPECT_EQ(f.HighPass(x), x - low - band);
+        EXPECT_EQ(f.LowPass(x), low);
+    }
+    EXPECT_EQ(f.low, low);
+    EXPECT_EQ(f.band, band);
+}
+
+// Low Shelf 0 after a clear feeds the reverb nothing but zeros.
+TEST(StudioReverbSignal, LowShelfZeroAfterClearAddsNothing)
+{
+    std::mt19937 rng(5);
+    CStudioReverb r = AtDefaults(44100.0f);
+    WetEnergy(r, 5000, true, rng);
+    Set(r, kReverbLowShelf, 0);
+    Set(r, kReverbLevel, 127);
+    r.Clear();
+    EXPECT_EQ(WetEnergy(r, 20000, true, rng), 0.0);
+}
+
+TEST(StudioReverbClear, EmptiesEveryLineAndStateWhileTheOscillatorsRunOn)
+{
+    std::mt19937 rng(9);
+    CStudioReverb r = AtDefaults(48000.0f);
+    WetEnergy(r, 30000, true, rng);
+    const float phaseA = r.lfoA.phase;
+    const float phaseB = r.lfoB.phase;
+    const auto ring = Sizes(r.tankAllpasses);
+    const float decay = r.decay;
+    const float coefficient = r.diffusers[0].coefficient;
+    ASSERT_NE(r.tankDelays[0].position, 0);
+
+    r.Clear();
+
+    EXPECT_EQ(r.preDelay.position, 0);
+    EXPECT_TRUE(AllZero(r.preDelay.buffer));
+    for (const auto& d : r.diffusers)
+    {
+        EXPECT_EQ(d.position, 0);
+        EXPECT_TRUE(AllZero(d.buffer));
+    }
+    for (const auto& d : r.tankAllpasses)
+    {
+        EXPECT_EQ(d.position, 0);
+        EXPECT_TRUE(AllZero(d.buffer));
+    }
+    for (const auto& d : r.tankDelays)
+    {
+        EXPECT_EQ(d.position, 0);
+        EXPECT_TRUE(AllZero(d.buffer));
+    }
+    for (const auto& d : r.dampers)
+        EXPECT_EQ(d.state, 0.0f);
+    for (const auto* f : {&r.highPass, &r.lowPass})
+    {
+        EXPECT_EQ(f->low, 0.0f);
+        EXPECT_EQ(f->band, 0.0f);
+    }
+    EXPECT_EQ(r.lfoA.phase, phaseA);
+    EXPECT_EQ(r.lfoB.phase, phaseB);
+    EXPECT_EQ(Sizes(r.tankAllpasses), ring);
+    EXPECT_EQ(r.decay, decay);
+    EXPECT_EQ(r.diffusers[0].coefficient, coefficient);
+
+    // Silence after a clear stays silent, and the oscillators keep turning.
+    EXPECT_EQ(WetEnergy(r, 1000, false, rng), 0.0);
+    EXPECT_NE(r.lfoA.phase, phaseA);
+}
+
+TEST(ReverbLfo, StaysWithinHalfATurnAndItsRange)
+{
+    const float depth = 0.0035f;
+    CReverbLfo o(depth, 4.0840702f * (1.0f / 44100.0f));
+    EXPECT_EQ(o.table[0], 0.5f);
+    EXPECT_EQ(o.table[512], 0.5f);
+    EXPECT_NEAR(o.Read(CReverbLfo::kPi / 2.0f), 0.5f + depth, 1e-7f);
+    bool wrapped = false;
+    for (int i = 0; i < 441000; ++i)
+    {
+        const float before = o.phase;
+        o.Step();
+        wrapped = wrapped || o.phase < before;
+        ASSERT_GT(o.phase, 0.0f);
+        ASSERT_LE(o.phase, CReverbLfo::kPi);
+        for (float m : {o.Tap1(), o.Tap2()})
+        {
+            ASSERT_GE(m, 0.5f);
+            ASSERT_LE(m, 0.5f + depth + 1e-7f);
+        }
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+// Half a turn in two equal steps lands exactly on pi, which is not wrapped;
+// the read there must end on the table's last entry.
+TEST(ReverbLfo, ReadAtExactlyPiStaysInsideTheTable)
+{
+    CReverbLfo o(0.0035f, CReverbLfo::kPi / 2.0f);
+    o.Step();
+    o.Step();
+    ASSERT_EQ(o.phase, CReverbLfo::kPi);
+    EXPECT_NEAR(o.Tap1(), o.table[512], 1e-7f);
+    EXPECT_NEAR(o.Read(CReverbLfo::kPi), 0.5f, 1e-7f);
+    EXPECT_EQ(o.Tap2(), o.Read(CReverbLfo::kPi - 0.25f));
+}
+
+// Pre-Delay and Room Size changes arrive between blocks on the audio
+// thread; rendering with both changing every block must never allocate.
+TEST(StudioReverbRealTime, ResizingEveryBlockDoesNotAllocate)
+{
+    CStudioReverb r = AtDefaults(44100.0f);
+    constexpr int kBlocks = 400;
+    constexpr int kFrames = 64;
+    float sink = 0.0f;
+    gAllocations = 0;
+    gCountAllocations = true;
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        // Sweeps both ends of the range, so every line reaches its longest.
+        const int value = (block * 37) % 128;
+        Set(r, kReverbPreDelay, block % 5 == 0 ? 127 : value);
+        Set(r, kReverbRoomSize, block % 7 == 0 ? 127 : 127 - value);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            float l = static_cast<float>((i * 13) % 64 - 32) / 64.0f;
+            float rr = -l;
+            r.Process(l, rr);
+            sink += l + rr;
+        }
+    }
+    gCountAllocations = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_TRUE(std::isfinite(sink));
+}
