@@ -1,13 +1,55 @@
 #pragma once
 
-// Tube-style drive in front of the rotary model. Passes its input through
-// unchanged while Drive is 0.
+#include "EnvelopeFollower.h"
+#include "ResonantLowpass.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Tube-style drive in front of the rotary model: feedback from its own last
+// output, an envelope that lowers an extra gain as the signal gets louder, a
+// soft saturating curve and a resonant low-pass that closes as Drive rises.
+// Passes its input through unchanged while Drive is 0.
 class CMultiDrive
 {
 public:
+    float rateScale;
+    bool enabled = false;
+    float preGain = 0.75f;
+    float outGain = 0.9f;
+    float lastOut = 0.0f;
+    float feedbackGain = 0.0f;
+    float ceiling = 1.0f;
+    float sensitivity = 0.0f;
+    CEnvelopeFollower follower;
+    CResonantLowpass filter;
+
     explicit CMultiDrive(float sampleRate);
 
-    float Process(float x) { return x; }
+    float Process(float x)
+    {
+        if (!enabled)
+            return x;
+        const float u = x + lastOut * feedbackGain;
+        const float env = follower.Process(std::fabs(u * sensitivity) + 1e-8f);
+        // Quiet passages are lifted up to the ceiling, loud ones never cut below 1.
+        const float k = std::max(1.0f, ceiling - env);
+        const float s = Saturate((u * k) * preGain);
+        // outGain acts twice: in front of the filter and behind it.
+        const float out = filter.Process(s * outGain) * outGain;
+        lastOut = out;
+        return out;
+    }
+
+    // The step from 0.97 to 1.0 just above |o| = 1 is part of the tube character.
+    static float Saturate(float o)
+    {
+        if (o > 1.0f)
+            return 1.0f;
+        if (o <= -1.0f)
+            return -1.0f;
+        return o * (1.97f - std::fabs(o));
+    }
 
     void SetDrive(float b);
     void SetFeedback(float b);

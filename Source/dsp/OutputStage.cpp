@@ -1,3 +1,9 @@
 #include "OutputStage.h"
 
-void COutputStage::SetVolume(float) {}
+#include <cmath>
+
+void COutputStage::SetVolume(float b)
+{
+    const float s = std::sin(b * 1.5707964f);
+    targetGain = s * s;
+}

@@ -1,16 +1,37 @@
 #pragma once
 
-// Last stage of the chain: smoothed volume, halving and soft limiter.
+// Last stage of the chain: smoothed volume, halving and a soft limiter that
+// keeps every finite input inside -1..1.
 class COutputStage
 {
 public:
+    float targetGain = 0.49999997f; // Volume b = 0.5 until the parameter pass sets it
+    float smoothedGain = 0.0f;      // starts silent so a fresh core fades in
+
     COutputStage() = default;
 
     void Process(float& left, float& right)
     {
-        (void)left;
-        (void)right;
+        // One-pole smoothing over about 100 frames so volume moves never click.
+        // The offset keeps the state out of denormals at Volume 0, at the cost
+        // of settling 0.000099 above the target.
+        smoothedGain = (smoothedGain + 1e-6f) * 0.99f + targetGain * 0.0099999905f;
+        left = Limit(left);
+        right = Limit(right);
     }
 
+    // Equal-power volume law: 0 at b = 0, 1 at b = 1.
     void SetVolume(float b);
+
+private:
+    float Limit(float x) const
+    {
+        float c = (smoothedGain * x) * 0.5f;
+        if (c > 1.0f)
+            c = 1.0f;
+        else if (c < -1.0f)
+            c = -1.0f;
+        // Cubic with slope 0 at +-1, where it reaches exactly +-1.
+        return 1.5f * c - 0.5f * (c * c * c);
+    }
 };
