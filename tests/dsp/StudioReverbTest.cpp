@@ -6,7 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <random>
 #include <vector>
@@ -471,10 +473,17 @@ TEST(ReverbLfo, StaysWithinHalfATurnAndItsRange)
 }
 
 // Half a turn in two equal steps lands exactly on pi, which is not wrapped;
-// the read there must end on the table's last entry.
+// the read there must end on the table's last entry. A NaN placed right
+// behind the table shows any read of an entry past it.
 TEST(ReverbLfo, ReadAtExactlyPiStaysInsideTheTable)
 {
-    CReverbLfo o(0.0035f, CReverbLfo::kPi / 2.0f);
+    struct Guarded
+    {
+        CReverbLfo lfo{0.0035f, CReverbLfo::kPi / 2.0f};
+        float guard = std::numeric_limits<float>::quiet_NaN();
+    } g;
+    static_assert(offsetof(Guarded, guard) == offsetof(Guarded, lfo) + sizeof(CReverbLfo));
+    auto& o = g.lfo;
     o.Step();
     o.Step();
     ASSERT_EQ(o.phase, CReverbLfo::kPi);
