@@ -1,0 +1,465 @@
+#include "rotary/RelaySamples.h"
+#include "rotary/Rotary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+using namespace CZelRotaryFx;
+
+namespace
+{
+float B(int v) { return static_cast<float>(v) / 127.0f; }
+
+// Deterministic broadband signal in -amp..amp.
+float Noise(int n, float amp)
+{
+    uint32_t x = static_cast<uint32_t>(n) * 2654435761u + 12345u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return amp * (static_cast<float>(x & 0xffffu) / 32768.0f - 1.0f);
+}
+
+void ExpectCleared(const CResonantLowpass& f)
+{
+    EXPECT_EQ(f.buf0, 0.0f);
+    EXPECT_EQ(f.buf1, 0.0f);
+}
+
+bool AllZero(const std::vector<float>& v)
+{
+    for (float x : v)
+        if (x != 0.0f)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(RotaryModel, LengthsAndCoefficientsAtBothRates)
+{
+    struct Row
+    {
+        float rate;
+        int N1, K, N3;
+        float rateScale, clickStep;
+    };
+    const Row rows[] = {{44100.0f, 154, 97, 127, 1.0f, 0.362812f}, {48000.0f, 168, 105, 139, 0.91875f, 0.333333f}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.rate);
+        CRotary rot(r.rate);
+        EXPECT_EQ(rot.N1, r.N1);
+        EXPECT_EQ(rot.K, r.K);
+        EXPECT_EQ(rot.bassLine.length, r.N3);
+        EXPECT_EQ(rot.rateScale, r.rateScale);
+        EXPECT_NEAR(rot.clickPlayer.step, r.clickStep, 1e-6);
+        EXPECT_FLOAT_EQ(rot.hornEqFilter.f, 0.2f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.feedbackFilter.f, 0.065f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.cabinetFilters[3].f, 0.014f * r.rateScale);
+        // The room's diffusers are counted in frames at either rate.
+        const int lengths[] = {141, 281, 833, 1329};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rot.ambienceDiffusers[i].length, lengths[i]);
+    }
+    EXPECT_NEAR(CRotary(44100.0f).hornCrossover.coefficient, 0.099692f, 1e-6);
+}
+
+TEST(RotaryModel, FacingValues)
+{
+    struct Case
+    {
+        float p, q, facing;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
+        {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f},  {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CRotary::Facing(c.p, c.q), c.facing, 1e-5) << c.p << " toward " << c.q;
+}
+
+TEST(RotaryModel, ParameterMappingsAtTheirEnds)
+{
+    CRotary rot(44100.0f);
+    struct Case
+    {
+        void (CRotary::*set)(float);
+        int v;
+        float CRotary::*field;
+        float expected;
+    };
+    const Case cases[] = {
+        {&CRotary::SetMicAngle, 0, &CRotary::micAngle, 0.0f},
+        {&CRotary::SetMicAngle, 0, &CRotary::midAngle, 1.0f},
+        {&CRotary::SetMicAngle, 127, &CRotary::micAngle, 0.5f},
+        {&CRotary::SetMicAngle, 127, &CRotary::midAngle, 0.75f},
+        {&CRotary::SetBalance, 0, &CRotary::hornBalance, 0.0f},
+        {&CRotary::SetBalance, 0, &CRotary::bassBalance, 0.5f},
+        {&CRotary::SetBalance, 64, &CRotary::hornBalance, 0.403f},
+        {&CRotary::SetBalance, 64, &CRotary::bassBalance, 0.397f},
+        {&CRotary::SetBalance, 127, &CRotary::hornBalance, 0.5f},
+        {&CRotary::SetBalance, 127, &CRotary::bassBalance, 0.0f},
+        {&CRotary::SetDopplerIntensity, 0, &CRotary::dopplerDepth, 0.382f},
+        {&CRotary::SetMicDistance, 0, &CRotary::hornDepth, 1.7f},
+        {&CRotary::SetMicDistance, 127, &CRotary::hornLevel, 2.0f},
+        {&CRotary::SetDryLeak, 127, &CRotary::dryLeak, 0.35f},
+    };
+    for (const Case& c : cases)
+    {
+        (rot.*c.set)(B(c.v));
+        EXPECT_NEAR(rot.*c.field, c.expected, 5e-4) << "v " << c.v << " expected " << c.expected;
+    }
+
+    // Mic Angle 0: the mid point and microphone A coincide, B is A raised by 0.15.
+    rot.SetMicAngle(0.0f);
+    for (float p = 0.0f; p <= 1.0f; p += 0.01f)
+    {
+        const auto f = rot.FacingAt(p);
+        EXPECT_NEAR(f.FM, f.FA, 1e-6) << p;
+        EXPECT_NEAR(f.FB, f.FA + 0.15f, 1e-6) << p;
+    }
+}
+
+TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
+{
+    for (float rate : {44100.0f, 48000.0f})
+    {
+        CRotary rot(rate);
+        const float n1 = static_cast<float>(rot.N1);
+        const float n3 = static_cast<float>(rot.bassLine.length);
+        std::vector<float> angles{-1e-4f, 1.0f};
+        for (int i = 0; i <= 1000; ++i)
+            angles.push_back(static_cast<float>(i) / 1000.0f);
+
+        int outside = 0;
+        for (int angle = 0; angle <= 127; ++angle)
+        {
+            rot.SetMicAngle(B(angle));
+            for (int doppler = 0; doppler <= 127; ++doppler)
+            {
+                rot.SetDopplerIntensity(B(doppler));
+                for (float p : angles)
+                {
+                    const auto at = rot.HornOffsets(rot.FacingAt(p));
+                    for (float d : {at.mid1, at.mid2, at.tapA, at.tapB})
+                    {
+                        const int i = static_cast<int>(d);
+                        if (d < 0.01f * n1 - 1e-4f || d > n1 || i < 1 || i > rot.N1)
+                            ++outside;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << rate;
+
+        for (int distance = 0; distance <= 127; ++distance)
+        {
+            rot.SetMicDistance(B(distance));
+            for (float r : angles)
+            {
+                const float d = rot.BassOffset(rot.BassCombDepth(r));
+                const int i = static_cast<int>(d);
+                if (i < 0 || i > rot.bassLine.length - 2)
+                    ++outside;
+                if (r >= 0.0f && (d < 0.15f * n3 - 1e-3f || d > 0.85f * n3 + 1e-3f))
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << rate;
+    }
+}
+
+// The horn line is read N1 + 1 - d frames back, whatever the write position;
+// facing away from microphone A taps the previous frame.
+TEST(RotaryModel, HornLineReadsCountFramesBack)
+{
+    CRotary rot(44100.0f);
+    const int n1 = rot.N1;
+    for (int w : {0, 37, n1 - 1})
+    {
+        SCOPED_TRACE(w);
+        rot.hornWritePosition = w;
+        for (int n = 1; n <= n1; ++n) // X stored n frames ago is n
+        {
+            const int slot = (w - n + n1) % n1;
+            rot.hornLine[static_cast<size_t>(slot)] = rot.hornLine[static_cast<size_t>(slot + n1)] = static_cast<float>(n);
+        }
+        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(n1)), 1.0f);
+        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(rot.K)), static_cast<float>(n1 + 1 - rot.K));
+        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(rot.K)), 58.0f);
+        EXPECT_FLOAT_EQ(rot.ReadHornLine(1.5f), static_cast<float>(n1) - 0.5f);
+        EXPECT_EQ(rot.ReadHornLine(rot.HornOffsets(rot.FacingAt(0.5f)).tapA), 1.0f);
+    }
+}
+
+TEST(RotaryModel, BassLineReadsCountFramesBackFromTheCurrentValue)
+{
+    CSampleDelay line(127);
+    for (int n = 1; n <= 300; ++n)
+        line.Write(static_cast<float>(n)); // the current value is 300
+    EXPECT_EQ(line.Read(125.0f), 299.0f);
+    EXPECT_EQ(line.Read(0.0f), 300.0f - 126.0f);
+    EXPECT_FLOAT_EQ(line.Read(10.25f), 300.0f - 116.0f + 0.25f);
+}
+
+TEST(RelayClick, PlaysEachRecordingOnceWithInterpolation)
+{
+    for (float rate : {44100.0f, 48000.0f})
+    {
+        SCOPED_TRACE(rate);
+        std::vector<float> ramp(12);
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<float>(i + 1);
+        CClickPlayer player(rate);
+        EXPECT_EQ(player.Next(), 0.0f); // idle before the first start
+        player.Start(ramp.data(), 10.5f);
+        const float step = 16000.0f / rate;
+        int played = 0;
+        for (float v = player.Next(); v != 0.0f; v = player.Next())
+        {
+            EXPECT_NEAR(v, 1.0f + static_cast<float>(played) * step, 1e-4);
+            ++played;
+        }
+        EXPECT_EQ(played, static_cast<int>(std::ceil(10.5f / step)));
+        for (int n = 0; n < 1000; ++n)
+            ASSERT_EQ(player.Next(), 0.0f);
+
+        player.Start(ramp.data(), 10.5f);
+        player.Next();
+        player.Start(ramp.data(), 10.5f); // cuts the click and starts again
+        EXPECT_EQ(player.Next(), 1.0f);
+    }
+}
+
+TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
+{
+    CRotary rot(44100.0f);
+    EXPECT_EQ(rot.clickPlayer.sample, smp_RelaisF2S); // creation enters slow
+    EXPECT_EQ(rot.clickPlayer.length, 10474.0f);
+    float l, r;
+    int frames = 0;
+    while (rot.clickPlayer.position < rot.clickPlayer.length)
+    {
+        rot.ProcessFrame(0.0f, l, r);
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 44100.0, 0.655, 0.001);
+
+    struct Step
+    {
+        int speed;
+        const float* startsWith; // null: nothing starts
+    };
+    const Step steps[] = {
+        {kSpeedFast, smp_RelaisS2F}, {kSpeedFast, nullptr}, {kSpeedStop, nullptr},
+        {kSpeedStop, nullptr},       {kSpeedSlow, smp_RelaisF2S}, {kSpeedFast, smp_RelaisS2F},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.speed);
+        const float* before = rot.clickPlayer.sample;
+        for (int n = 0; n < 100; ++n)
+            rot.ProcessFrame(0.0f, l, r);
+        const float position = rot.clickPlayer.position;
+        rot.SetSpeed(s.speed);
+        if (s.startsWith)
+        {
+            EXPECT_EQ(rot.clickPlayer.sample, s.startsWith);
+            EXPECT_EQ(rot.clickPlayer.position, 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ(rot.clickPlayer.sample, before);
+            EXPECT_EQ(rot.clickPlayer.position, position);
+        }
+    }
+    EXPECT_EQ(rot.clickPlayer.length, 7007.0f);
+}
+
+// The wind grows with the square of the horn's distance from its slow speed,
+// so a braked horn still blows faintly: about 1.6 per cent of its fast level.
+TEST(Wind, BrakedHornBlowsAtAboutOnePointSixPerCentOfFast)
+{
+    auto model = [](float hornSpeed)
+    {
+        auto rot = std::make_unique<CRotary>(44100.0f);
+        rot->SetNoises(1.0f);
+        rot->hornPhase.inverseSampleRate = 0.0f; // the same angle for every model
+        rot->hornPhase.phase = 0.3f;
+        rot->hornRotor.upStep = rot->hornRotor.downStep = 0.0f;
+        rot->hornRotor.currentSpeed = hornSpeed;
+        return rot;
+    };
+    auto still = model(0.77f); // at the slow speed: no wind
+    auto fast = model(6.9f);
+    auto braked = model(0.0f);
+    double fastPower = 0.0, brakedPower = 0.0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        const float x = Noise(n, 0.3f);
+        float l0, r0, l1, r1, l2, r2;
+        still->ProcessFrame(x, l0, r0);
+        fast->ProcessFrame(x, l1, r1);
+        braked->ProcessFrame(x, l2, r2);
+        fastPower += static_cast<double>(l1 - l0) * (l1 - l0) + static_cast<double>(r1 - r0) * (r1 - r0);
+        brakedPower += static_cast<double>(l2 - l0) * (l2 - l0) + static_cast<double>(r2 - r0) * (r2 - r0);
+    }
+    ASSERT_GT(fastPower, 0.0);
+    EXPECT_NEAR(std::sqrt(brakedPower / fastPower), (0.77 / 6.13) * (0.77 / 6.13), 2e-4);
+}
+
+TEST(Wind, NoisesAtZeroLeavesTheGeneratorAndFilterStill)
+{
+    CRotary rot(44100.0f);
+    rot.SetSpeed(kSpeedFast);
+    float l, r;
+    for (int n = 0; n < 1000; ++n)
+        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+    EXPECT_EQ(rot.noiseState, 19.19191919191919);
+    ExpectCleared(rot.windFilter);
+
+    rot.SetNoises(B(127));
+    for (int n = 0; n < 1000; ++n)
+    {
+        rot.ProcessFrame(0.0f, l, r);
+        ASSERT_GE(rot.noiseState, 19.0);
+        ASSERT_LT(rot.noiseState, 20.0);
+    }
+    EXPECT_NE(rot.noiseState, 19.19191919191919);
+    EXPECT_NE(rot.windFilter.buf1, 0.0f);
+}
+
+TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
+{
+    CRotary rot(44100.0f);
+    rot.SetAmbience(1.0f);
+    rot.SetCabinet(1.0f);
+    rot.SetNoises(1.0f);
+    rot.SetFeedback(B(64));
+    rot.SetSpeed(kSpeedFast);
+    float l, r;
+    for (int n = 0; n < 5000; ++n)
+        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+
+    const float kept[] = {rot.hornCrossover.state[0],  rot.hornCrossover.state[3],  rot.bassCrossover.state[2],
+                          rot.midAllpassState,         rot.feedbackState,           rot.feedbackFilter.buf0,
+                          rot.feedbackFilter.buf1,     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
+                          rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
+    const double noise = rot.noiseState;
+    rot.Reset();
+
+    EXPECT_TRUE(AllZero(rot.hornLine));
+    EXPECT_TRUE(AllZero(rot.bassLine.ring));
+    for (const CResonantLowpass* f : {&rot.bassDirectFilter, &rot.bassCombFilter, &rot.hornEqFilter,
+                                      &rot.cabinetFilters[0], &rot.cabinetFilters[1], &rot.cabinetFilters[2],
+                                      &rot.cabinetFilters[3], &rot.ambienceFilter, &rot.windFilter})
+        ExpectCleared(*f);
+    for (const CDiffuser& d : rot.ambienceDiffusers)
+    {
+        EXPECT_TRUE(AllZero(d.ring));
+        EXPECT_EQ(d.position, 0);
+    }
+
+    const float after[] = {rot.hornCrossover.state[0],  rot.hornCrossover.state[3],  rot.bassCrossover.state[2],
+                           rot.midAllpassState,         rot.feedbackState,           rot.feedbackFilter.buf0,
+                           rot.feedbackFilter.buf1,     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
+                           rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
+    for (size_t i = 0; i < std::size(kept); ++i)
+    {
+        EXPECT_NE(kept[i], 0.0f) << i; // the check below means something
+        EXPECT_EQ(after[i], kept[i]) << i;
+    }
+    EXPECT_EQ(rot.noiseState, noise);
+}
+
+TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
+{
+    struct Setting
+    {
+        int value, speed;
+        bool memphis;
+    };
+    const Setting settings[] = {{0, kSpeedSlow, false}, {64, kSpeedFast, false}, {127, kSpeedFast, true},
+                                {127, kSpeedStop, false}};
+    void (CRotary::*const handlers[])(float) = {
+        &CRotary::SetHornSlow,   &CRotary::SetHornFast,      &CRotary::SetBassSlow,       &CRotary::SetBassFast,
+        &CRotary::SetHornUp,     &CRotary::SetHornDown,      &CRotary::SetBassUp,         &CRotary::SetBassDown,
+        &CRotary::SetBalance,    &CRotary::SetAmbience,      &CRotary::SetCabinet,        &CRotary::SetMicAngle,
+        &CRotary::SetMicDistance, &CRotary::SetHornEq,       &CRotary::SetMidReflections, &CRotary::SetDopplerIntensity,
+        &CRotary::SetDryLeak,    &CRotary::SetBassPort,      &CRotary::SetStopPosition,   &CRotary::SetNoises};
+    for (float rate : {44100.0f, 48000.0f})
+        for (const Setting& s : settings)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " v " << s.value << " speed " << s.speed);
+            CRotary rot(rate);
+            for (auto h : handlers)
+                (rot.*h)(B(s.value));
+            rot.SetMemphisStyle(s.memphis, 64, 64);
+            rot.SetSpeed(s.speed);
+            bool finite = true;
+            float l, r;
+            for (int n = 0; n < static_cast<int>(rate) * 2; ++n)
+            {
+                rot.ProcessFrame(n < rate ? Noise(n, 1.0f) : 0.0f, l, r);
+                finite = finite && std::isfinite(l) && std::isfinite(r);
+            }
+            EXPECT_TRUE(finite);
+        }
+}
+
+// Dry leak, cabinet and ambience reach both microphones alike, so each comes
+// out at 1.5 times its value in both channels.
+TEST(RotaryOutput, CommonTermsComeOutAtOneAndAHalfInBothChannels)
+{
+    void (CRotary::*const terms[])(float) = {&CRotary::SetDryLeak, &CRotary::SetCabinet, &CRotary::SetAmbience};
+    for (auto term : terms)
+    {
+        CRotary with(44100.0f), without(44100.0f);
+        (with.*term)(1.0f);
+        (without.*term)(0.0f);
+        double energy = 0.0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const float x = Noise(n, 0.5f);
+            float l1, r1, l0, r0;
+            with.ProcessFrame(x, l1, r1);
+            without.ProcessFrame(x, l0, r0);
+            const float rounding = 4e-7f * (1.0f + std::fabs(l0) + std::fabs(r0));
+            ASSERT_NEAR(l1 - l0, r1 - r0, rounding) << n;
+            if (term == &CRotary::SetDryLeak)
+                ASSERT_NEAR(l1 - l0, 1.5f * 0.35f * x, rounding) << n;
+            energy += static_cast<double>(l1 - l0) * (l1 - l0);
+        }
+        EXPECT_GT(energy, 1e-3);
+    }
+}
+
+TEST(RotaryOutput, BalanceAtZeroLeavesOnlyTheDrumWhichBothMicrophonesShare)
+{
+    CRotary rot(44100.0f);
+    rot.SetBalance(0.0f);
+    rot.SetSpeed(kSpeedFast);
+    double energy = 0.0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        float l, r;
+        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+        ASSERT_NEAR(l, r, 1e-5) << n;
+        energy += static_cast<double>(l) * l;
+    }
+    EXPECT_GT(energy, 1.0); // not silence
+}
+
+TEST(TubeFeedback, AtZeroTheStateStaysNegligible)
+{
+    CRotary rot(44100.0f);
+    float l, r;
+    for (int n = 0; n < 20000; ++n)
+        rot.ProcessFrame(Noise(n, 1.0f), l, r);
+    EXPECT_LT(std::fabs(rot.feedbackState), 1e-7f);
+}
