@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test through
+# ctest (GUI tests under a virtual X server with a window manager).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/deps.sh
+
+build=${ZEL_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+./scripts/build-lock.sh cmake --build "$build" -j2
+
+# Tests never see the real user folders.
+export HOME="$(mktemp -d)"
+trap 'rm -rf "$HOME"' EXIT
+
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
+' "$build"
