@@ -1,0 +1,33 @@
+#include "rotary/Rotary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+// Cost of the rotary model per processed frame: at the creation values (with
+// the wind skipped), and with the noises on at fast speed, where the wind
+// generator and its filter run every frame.
+static void BM_Rotary(benchmark::State& state)
+{
+    const bool noisy = state.range(0) != 0;
+    CZelRotaryFx::CRotary rot(44100.0f);
+    if (noisy)
+    {
+        rot.SetNoises(1.0f);
+        rot.SetSpeed(CZelRotaryFx::kSpeedFast);
+    }
+    constexpr int kBlock = 512;
+    std::vector<float> input(kBlock), left(kBlock), right(kBlock);
+    for (int i = 0; i < kBlock; ++i)
+        input[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < kBlock; ++i)
+            rot.ProcessFrame(input[i], left[i], right[i]);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.SetLabel(noisy ? "noises 127, fast" : "defaults");
+}
+BENCHMARK(BM_Rotary)->Arg(0)->Arg(1);
