@@ -4,7 +4,7 @@
 #include "Diffuser.h"
 #include "HighpassCascade.h"
 #include "Phasor.h"
-#include "ResonantLowpass.h"
+#include "../ResonantLowpass.h"
 #include "Rotor.h"
 #include "SampleDelay.h"
 
