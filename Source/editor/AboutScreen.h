@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The about picture with the version, build date and credits. It covers the
+// whole editor while shown; a click above the version text fades it out.
+class ZelAboutScreen : public juce::Component
+{
+public:
+    // buildDate: the day the plug-in was compiled; tests pass a fixed one.
+    explicit ZelAboutScreen(juce::Time buildDate = CompilationDate());
+
+    // Rebuilds the text, brings the screen to the front and fades it in.
+    void Show();
+
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+    // The day of this translation unit's compilation (from __DATE__).
+    static juce::Time CompilationDate();
+
+    // "5 Mar 2031": day without a leading zero, the translated three-letter
+    // month and the year.
+    static juce::String FormatBuildDate(juce::Time date);
+
+    juce::Label lblVersionInfo { "lblVersionInfo" };
+    juce::String aboutText;
+    juce::ComponentAnimator aboutAnimator;
+
+private:
+    const juce::Time buildDate;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelAboutScreen)
+};

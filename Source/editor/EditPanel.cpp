@@ -1,0 +1,178 @@
+#include "EditPanel.h"
+
+#include "HelpText.h"
+#include "Latin1Text.h"
+#include "ValueSuffix.h"
+
+using namespace NALU52param;
+
+namespace
+{
+constexpr int kColumnWidth = 340;
+
+// Parameters with a control of their own on the main window.
+bool IsOnMainWindow(int index)
+{
+    return index == kSlowFast || index == kRunStop || index == kDrive || index == kReverbLevel;
+}
+
+bool IsSwitch(int index)
+{
+    return index == kBypass || index == kRotaryOn || index == kSlowFast || index == kRunStop
+           || index == kMemphisStyle || index == kFrontStop;
+}
+} // namespace
+
+EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p)
+{
+    panelLookAndFeel.setColour(juce::Slider::thumbColourId, juce::Colour(0xfff0f0f0));
+    setLookAndFeel(&panelLookAndFeel);
+
+    for (int i = firstParam; i <= lastParam; ++i)
+    {
+        if (IsOnMainWindow(i))
+            continue;
+        const auto& r = FxParams[i];
+        CreateParameter(i, Latin1ToString(r.group, sizeof(r.group)), Latin1ToString(r.id, sizeof(r.id)),
+                        Latin1ToString(r.name, sizeof(r.name)), r.maxValue);
+    }
+
+    // The last column was opened but stayed empty.
+    if (itemCount % rowsPerColumn == 0)
+        panelWidth -= kColumnWidth;
+    setSize(panelWidth, panelHeight + 12);
+}
+
+EditPanel::~EditPanel()
+{
+    // The children go first; none may still refer to the look-and-feel.
+    sliders.clear();
+    toggles.clear();
+    labels.clear();
+    setLookAndFeel(nullptr);
+}
+
+void EditPanel::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xff0f0f0f));
+}
+
+void EditPanel::CreateParameter(int index, const juce::String& group, const juce::String& id,
+                                const juce::String& name, int maxValue)
+{
+    if (group != currentGroup)
+        CreateHeading(group);
+
+    if (IsSwitch(index))
+        CreateToggle(index, id, name);
+    else
+        CreateSlider(index, id, name, maxValue);
+    AdvanceCursor();
+}
+
+void EditPanel::CreateHeading(const juce::String& group)
+{
+    currentGroup = group;
+    const int groupIndex = FindGroupIndex(group.toRawUTF8());
+    const juce::String title = groupIndex < 0 ? juce::String()
+                                              : Latin1ToString(ParamGroupNames[groupIndex].title,
+                                                               sizeof(ParamGroupNames[groupIndex].title));
+
+    auto* heading = labels.add(new juce::Label(group, title));
+    heading->setColour(juce::Label::textColourId, juce::Colour(0xffff8800));
+    heading->setFont(juce::Font(16.0f, juce::Font::bold));
+    heading->setBounds(juce::Rectangle<int>(200, 24).withPosition(CursorPosition()));
+    addAndMakeVisible(heading);
+    AdvanceCursor();
+}
+
+void EditPanel::CreateToggle(int index, const juce::String& id, const juce::String& name)
+{
+    auto* toggle = toggles.add(new juce::ToggleButton(name));
+    toggle->setName(id);
+    toggle->setComponentID(id);
+    toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
+    toggle->setToggleState(processor.parameters[index]->IntegerValue() != 0, juce::dontSendNotification);
+    toggle->setTooltip(getTooltipText(id));
+    toggle->addListener(this);
+    addAndMakeVisible(toggle);
+}
+
+void EditPanel::CreateSlider(int index, const juce::String& id, const juce::String& name, int maxValue)
+{
+    auto* slider = sliders.add(new juce::Slider(id));
+    slider->setComponentID(id);
+    slider->setSliderStyle(juce::Slider::LinearHorizontal);
+    slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 40, 20);
+    slider->setRange(0.0, maxValue, 1.0);
+    slider->setBounds(juce::Rectangle<int>(200, 24).withPosition(CursorPosition()));
+    slider->setSliderSnapsToMousePosition(false);
+    slider->setMouseDragSensitivity(128);
+
+    const int opened = processor.parameters[index]->IntegerValue();
+    slider->setValue(opened, juce::dontSendNotification);
+    slider->setDoubleClickReturnValue(true, opened);
+    slider->setTooltip(getTooltipText(id));
+    slider->setPopupDisplayEnabled(true, false, this, 2000);
+
+    // By the time this runs the listener below has written the parameter.
+    slider->onValueChange = [this, slider, index]
+    { slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue())); };
+    slider->onDragEnd = [slider] { slider->setTextValueSuffix({}); };
+    slider->addListener(this);
+    addAndMakeVisible(slider);
+
+    auto* label = labels.add(new juce::Label("lbl" + id, name));
+    label->setEditable(false);
+    label->setTooltip(getTooltipText(id));
+    label->attachToComponent(slider, true);
+    addAndMakeVisible(label);
+}
+
+void EditPanel::AdvanceCursor()
+{
+    ++itemCount;
+    ++row;
+    int height = 48;
+    if (row < rowsPerColumn)
+        height = 28 * row + 48;
+    else
+    {
+        row = 0;
+        ++column;
+    }
+    panelWidth = juce::jmax(panelWidth, (column + 1) * kColumnWidth);
+    panelHeight = juce::jmax(panelHeight, height);
+}
+
+ZelRotaryAudioProcessor::ZelParameter* EditPanel::FindParameter(const juce::Component& control, int first,
+                                                                int last) const
+{
+    for (int i = first; i <= last; ++i)
+        if (processor.parameters[i]->paramId == control.getComponentID())
+            return processor.parameters[i];
+    return nullptr;
+}
+
+void EditPanel::sliderValueChanged(juce::Slider* slider)
+{
+    if (auto* parameter = FindParameter(*slider, firstParam, lastParam))
+        parameter->SetFromPlugin(static_cast<float>(slider->getValue() / parameter->maxValue));
+}
+
+void EditPanel::buttonClicked(juce::Button* button)
+{
+    if (auto* parameter = FindParameter(*button, firstParam, lastParam))
+        parameter->SetFromPlugin(button->getToggleState() ? static_cast<float>(1.0 / parameter->maxValue) : 0.0f);
+}
+
+void EditPanel::SyncWithParameters()
+{
+    for (auto* toggle : toggles)
+        if (auto* parameter = FindParameter(*toggle, 0, kNumParams - 1))
+            toggle->setToggleState(parameter->IntegerValue() != 0, juce::dontSendNotification);
+
+    for (auto* slider : sliders)
+        if (auto* parameter = FindParameter(*slider, 0, kNumParams - 1))
+            slider->setValue(parameter->IntegerValue(), juce::dontSendNotification);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Content of the effect edit window: every rotary and reverb parameter that
+// has no control on the main window, in two columns under group headings,
+// as a slider with a value box or as a toggle. Reads and writes the
+// processor's parameter objects only.
+class EditPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
+{
+public:
+    explicit EditPanel(ZelRotaryAudioProcessor& processor);
+    ~EditPanel() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override {}
+    void sliderValueChanged(juce::Slider* slider) override;
+    void buttonClicked(juce::Button* button) override;
+
+    // Shows the current parameter values on every control without
+    // notifying anyone; run by the editor's timer while the window exists.
+    void SyncWithParameters();
+
+    const juce::OwnedArray<juce::Label>& GetLabels() const { return labels; }
+    const juce::OwnedArray<juce::ToggleButton>& GetToggles() const { return toggles; }
+    const juce::OwnedArray<juce::Slider>& GetSliders() const { return sliders; }
+
+private:
+    void CreateParameter(int index, const juce::String& group, const juce::String& id, const juce::String& name,
+                         int maxValue);
+    void CreateHeading(const juce::String& group);
+    void CreateToggle(int index, const juce::String& id, const juce::String& name);
+    void CreateSlider(int index, const juce::String& id, const juce::String& name, int maxValue);
+    void AdvanceCursor();
+    juce::Point<int> CursorPosition() const { return {340 * column + 120, 28 * row + 20}; }
+
+    // The parameter whose id equals a control's component ID, searched
+    // from index `first` to `last`; nullptr when none matches.
+    ZelRotaryAudioProcessor::ZelParameter* FindParameter(const juce::Component& control, int first, int last) const;
+
+    ZelRotaryAudioProcessor& processor;
+    const int firstParam = 2;
+    const int lastParam = 36;
+    const int rowsPerColumn = 17;
+    int row = 0;
+    int column = 0;
+    int itemCount = 0;
+    int panelWidth = 0;
+    int panelHeight = 0;
+    juce::String currentGroup;
+    juce::LookAndFeel_V4 panelLookAndFeel;
+    juce::OwnedArray<juce::Label> labels;
+    juce::OwnedArray<juce::ToggleButton> toggles;
+    juce::OwnedArray<juce::Slider> sliders;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditPanel)
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EditPanel.h"
+
+// The effect edit window: a toolkit-drawn dialog that owns one EditPanel.
+// Escape hides it, the close button deletes it.
+class ZelEditWindow : public juce::DialogWindow
+{
+public:
+    // Takes ownership of `panel` and puts the window, centred, on the screen.
+    ZelEditWindow(EditPanel* panel, bool alwaysOnTop);
+
+    void closeButtonPressed() override { delete this; }
+    void resized() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelEditWindow)
+};
+
+// The editor's handle on its one edit window. The window may delete itself
+// (close button) at any time; the weak references then become null.
+class EditWindowController
+{
+public:
+    EditWindowController(ZelRotaryAudioProcessor& processor, bool alwaysOnTop);
+    ~EditWindowController();
+
+    // Opens the window, or shows and raises the existing one.
+    void Show();
+
+    // Copies the parameter values into the window's controls, if it exists.
+    void Sync();
+
+    ZelEditWindow* GetWindow() const { return editWindow.getComponent(); }
+    EditPanel* GetPanel() const { return editPanel.getComponent(); }
+
+private:
+    ZelRotaryAudioProcessor& processor;
+    const bool alwaysOnTop;
+    juce::Component::SafePointer<ZelEditWindow> editWindow;
+    juce::Component::SafePointer<EditPanel> editPanel;
+
+    JUCE_DECLARE_NON_COPYABLE(EditWindowController)
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A frame strip: equally sized pictures of one control in a single image.
+// Every widget below keeps its own copy; the image itself is shared with the
+// image cache.
+struct Filmstrip
+{
+    // A null image leaves no frames but keeps the previous frame size.
+    void Set(const juce::Image& strip, int frames, bool horizontal);
+
+    // Draws frame k scaled into dest; nothing when k names no frame.
+    void DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) const;
+
+    juce::Rectangle<int> FrameBounds() const { return { frameWidth, frameHeight }; }
+
+    juce::Image filmStrip;
+    int numFrames = 0;
+    bool isHorizontal = true;
+    int frameWidth = 0;
+    int frameHeight = 0;
+};
+
+// Push button: frame 1 while held down, else 0 (mouse-over is not shown).
+class FilmstripButton : public juce::Button
+{
+public:
+    FilmstripButton() : juce::Button({}) {}
+
+    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButtonDown) override;
+
+    Filmstrip strip;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilmstripButton)
+};
+
+// Toggle button drawn as frame 1 while on, else 0, whoever set the state.
+class FilmstripToggleButton : public juce::ToggleButton
+{
+public:
+    FilmstripToggleButton() = default;
+    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void paint(juce::Graphics& g) override;
+
+    Filmstrip strip;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilmstripToggleButton)
+};
+
+// Slider drawn as the frame its value selects across the range.
+class FilmstripSlider : public juce::Slider
+{
+public:
+    FilmstripSlider() = default;
+    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void paint(juce::Graphics& g) override;
+
+    // (numFrames - 1) x the value's position in the range, truncated: the
+    // maximum shows the last frame, never one past it.
+    int FrameIndex() const;
+
+    Filmstrip strip;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilmstripSlider)
+};
+
+// A strip whose frame is chosen from outside (the louvre shine).
+class Animation : public juce::Component
+{
+public:
+    Animation() = default;
+    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void paint(juce::Graphics& g) override;
+    void resized() override {}
+
+    Filmstrip strip;
+    int currentFrame = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Animation)
+};

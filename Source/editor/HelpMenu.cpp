@@ -1,0 +1,45 @@
+#include "HelpMenu.h"
+
+#include "AboutScreen.h"
+
+namespace HelpMenu
+{
+juce::PopupMenu Build()
+{
+    const juce::Colour itemColour(0xfff0f0f0);
+    juce::PopupMenu menu;
+    menu.addSectionHeader("HELP");
+    menu.addColouredItem(manual, "User's manual", itemColour);
+    menu.addColouredItem(support, "Support and F.A.Q.", itemColour);
+    menu.addSeparator();
+    menu.addColouredItem(about, "About", itemColour);
+    return menu;
+}
+
+juce::URL AddressFor(int item)
+{
+    // Always HTTPS on the vendor's host, whatever scheme the build setting uses.
+    const juce::String site = "https://" + juce::URL(ZEL_VENDOR_WEBSITE).getDomain();
+    switch (item)
+    {
+    case manual: return juce::URL(site + "/?a=downloads&d=pdf&PID=KX72");
+    case support: return juce::URL(site + "/?a=support");
+    default: return {};
+    }
+}
+
+void Show(ZelAboutScreen& aboutScreen)
+{
+    juce::Component::SafePointer<ZelAboutScreen> screen(&aboutScreen);
+    Build().showMenuAsync(juce::PopupMenu::Options(),
+                          [screen](int item) { HandleChoice(item, screen.getComponent()); });
+}
+
+void HandleChoice(int item, ZelAboutScreen* aboutScreen)
+{
+    if (item == manual || item == support)
+        AddressFor(item).launchInDefaultBrowser();
+    else if (item == about && aboutScreen != nullptr)
+        aboutScreen->Show();
+}
+} // namespace HelpMenu

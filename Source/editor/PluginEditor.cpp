@@ -1,0 +1,198 @@
+#include "PluginEditor.h"
+
+#include "EditorImages.h"
+#include "HelpMenu.h"
+
+using namespace NALU52param;
+
+namespace
+{
+constexpr int kKnobY = 92;
+constexpr int kKnobFrames = 97;
+constexpr int kButtonFrames = 2;
+constexpr int kSpeedFrames = 3;
+constexpr int kLouvreFrames = 73;
+constexpr int kTimerPeriodMs = 50;
+
+// A held arrow steps after 500 ms, then every 150 ms.
+constexpr int kRepeatInitialMs = 500;
+constexpr int kRepeatMs = 150;
+
+const juce::Colour kProgramTextColour(0xffabab2a);
+} // namespace
+
+ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p)
+    : juce::AudioProcessorEditor(p), rotaryProcessor(p)
+{
+    aboutScreen.setSize(kWidth, kHeight);
+
+    setSize(kWidth, kHeight);
+    CreateAnimation(hornAnimation, 92);
+    CreateAnimation(bassAnimation, 122);
+
+    tooltipLookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xffe2dd20));
+    tooltipLookAndFeel.setColour(juce::TooltipWindow::textColourId, juce::Colour(0xff101010));
+    tooltipLookAndFeel.setColour(juce::TooltipWindow::outlineColourId, juce::Colour(0xff2d0f02));
+    tooltipWindow.setLookAndFeel(&tooltipLookAndFeel);
+
+    CreateImgButton(nextButton, LoadEditorImage(EditorImage::upArrow), 424, 4);
+    CreateImgButton(prevButton, LoadEditorImage(EditorImage::downArrow), 424, 28);
+    for (auto* arrow : { &nextButton, &prevButton })
+        arrow->setRepeatSpeed(kRepeatInitialMs, kRepeatMs, -1);
+    nextButton.onClick = [this] { ShiftProgram(1); };
+    prevButton.onClick = [this] { ShiftProgram(0); };
+
+    CreateProgramLabel();
+
+    CreateImgButton(editButton, LoadEditorImage(EditorImage::edit), 483, 10);
+    editButton.onClick = [this] { OpenEditWindow(); };
+
+    CreateBypassButton();
+
+    CreateImgButton(helpButton, LoadEditorImage(EditorImage::help), 603, 10);
+    helpButton.onClick = [this] { HelpMenu::Show(aboutScreen); };
+
+    const auto knobImage = LoadEditorImage(EditorImage::knob);
+    CreateImgKnob(kVolume, volumeKnob, knobImage, 274);
+    CreateImgKnob(kDrive, driveKnob, knobImage, 324);
+    CreateImgKnob(kReverbLevel, reverbKnob, knobImage, 374);
+
+    CreateSpeedSwitch();
+
+    addChildComponent(aboutScreen);
+
+    SetTooltips();
+
+    // One poll before the first paint, so the window opens showing the
+    // processor's state.
+    uiTimer = std::make_unique<UI_Timer>(this);
+    uiTimer->timerCallback();
+    uiTimer->startTimer(kTimerPeriodMs);
+}
+
+ZelRotaryAudioProcessorEditor::~ZelRotaryAudioProcessorEditor()
+{
+    uiTimer->stopTimer();
+    uiTimer.reset();
+    tooltipWindow.setLookAndFeel(nullptr);
+}
+
+void ZelRotaryAudioProcessorEditor::paint(juce::Graphics& g)
+{
+    g.drawImageAt(LoadEditorImage(EditorImage::background), 0, 0);
+}
+
+void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
+{
+    // The editor listens to the label's mouse; presses elsewhere are ignored.
+    if (e.originalComponent == &programLabel)
+        ShowProgramMenu();
+}
+
+void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
+{
+    if (slider == &speedSwitch)
+    {
+        WriteSpeed(slider->getValue());
+        return;
+    }
+    const int index = FindParamIndex(slider->getComponentID().toRawUTF8());
+    if (index >= 0)
+        WriteParameter(index, static_cast<float>(slider->getValue()));
+}
+
+void ZelRotaryAudioProcessorEditor::buttonClicked(juce::Button* button)
+{
+    if (FindParamIndex(button->getComponentID().toRawUTF8()) == kBypass)
+        WriteParameter(kBypass, button->getToggleState() ? 1.0f : 0.0f);
+}
+
+void ZelRotaryAudioProcessorEditor::WriteParameter(int index, float value)
+{
+    rotaryProcessor.parameters[index]->SetFromPlugin(value);
+}
+
+void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
+{
+    // The brake is always set first, so moving to FAST releases it before
+    // fast is selected.
+    const int n = static_cast<int>(switchValue * 127.0);
+    const bool stop = n >= 32 && n <= 95;
+    const bool fast = n >= 96;
+    WriteParameter(kRunStop, stop ? 1.0f : 0.0f);
+    WriteParameter(kSlowFast, fast ? 1.0f : 0.0f);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y)
+{
+    button.setImage(image, kButtonFrames, false);
+    button.setBounds(button.strip.FrameBounds().withPosition(x, y));
+    button.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible(button);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlider& knob, const juce::Image& image, int x)
+{
+    knob.setImage(image, kKnobFrames, false);
+    knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    knob.setRange(0.0, 1.0, 0.0);
+    knob.setBounds(knob.strip.FrameBounds().withPosition(x, kKnobY));
+    knob.setSliderSnapsToMousePosition(false);
+    knob.setMouseDragSensitivity(128);
+    knob.addListener(this);
+    knob.setComponentID(FxParams[paramIndex].id);
+    addAndMakeVisible(knob);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateAnimation(Animation& animation, int y)
+{
+    animation.setImage(LoadEditorImage(EditorImage::louvreShine), kLouvreFrames, false);
+    animation.setBounds(animation.strip.FrameBounds().withPosition(0, y));
+    addAndMakeVisible(animation);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
+{
+    programLabel.addMouseListener(this, false);
+    programLabel.setBounds(270, 14, 140, 28);
+    const auto name = ProgramName(rotaryProcessor.getCurrentProgram());
+    programLabel.setText(name.isEmpty() ? "Couldn't load Programs!" : name, juce::dontSendNotification);
+    programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
+    programLabel.setColour(juce::Label::textColourId, kProgramTextColour);
+    programLabel.setEditable(false);
+    programLabel.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible(programLabel);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateBypassButton()
+{
+    bypassButton.setImage(LoadEditorImage(EditorImage::bypass), kButtonFrames, false);
+    bypassButton.setBounds(bypassButton.strip.FrameBounds().withPosition(543, 10));
+    bypassButton.setComponentID(FxParams[kBypass].id);
+    bypassButton.addListener(this);
+    addAndMakeVisible(bypassButton);
+}
+
+void ZelRotaryAudioProcessorEditor::CreateSpeedSwitch()
+{
+    speedSwitch.setImage(LoadEditorImage(EditorImage::speedLever), kSpeedFrames, false);
+    speedSwitch.setSliderStyle(juce::Slider::RotaryHorizontalDrag);
+    speedSwitch.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    speedSwitch.setRange(0.0, 1.0, 0.5);
+    speedSwitch.setBounds(speedSwitch.strip.FrameBounds().withPosition(274, 176));
+    speedSwitch.setMouseDragSensitivity(40);
+    speedSwitch.setComponentID(FxParams[kSlowFast].id);
+    speedSwitch.addListener(this);
+    addAndMakeVisible(speedSwitch);
+}
+
+void ZelRotaryAudioProcessorEditor::SetTooltips()
+{
+    nextButton.setTooltip("Recall next preset.");
+    prevButton.setTooltip("Recall previous preset.");
+    programLabel.setTooltip("Click to open the Program list.");
+    editButton.setTooltip("Click to open the Effect Edit Window.");
+    bypassButton.setTooltip("Set the whole effect in bypass mode.");
+    helpButton.setTooltip("Click for an helpful menu.");
+}

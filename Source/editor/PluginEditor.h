@@ -1,0 +1,91 @@
+#pragma once
+
+#include "AboutScreen.h"
+#include "Filmstrip.h"
+#include "PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The fixed-size main window, drawn from embedded pictures. It writes
+// parameters through the parameter objects, selects programs through the
+// processor, and learns of every other change by polling (UI_Timer).
+class ZelRotaryAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      public juce::Slider::Listener,
+                                      public juce::Button::Listener
+{
+public:
+    // Copies the processor's state into the controls 20 times a second and
+    // moves the louvre shine with the rotors. Never writes a parameter.
+    class UI_Timer : public juce::Timer
+    {
+    public:
+        explicit UI_Timer(ZelRotaryAudioProcessorEditor* editor) : owner(editor) {}
+        void timerCallback() override;
+
+        // Frame of the louvre strip for a rotor phase in revolutions.
+        // Phase 0.5 exactly gives numFrames, which draws nothing that tick.
+        static int LouvreFrame(float phase, int numFrames);
+
+        ZelRotaryAudioProcessorEditor* const owner;
+    };
+
+    explicit ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p);
+    ~ZelRotaryAudioProcessorEditor() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override {}
+    void mouseDown(const juce::MouseEvent& e) override;
+    void sliderValueChanged(juce::Slider* slider) override;
+    void buttonClicked(juce::Button* button) override;
+
+    // up != 0: next program, else previous; no wrap at either end.
+    void ShiftProgram(int up);
+
+    static constexpr int kWidth = 680;
+    static constexpr int kHeight = 229;
+
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    juce::LookAndFeel_V4 tooltipLookAndFeel;
+    ZelRotaryAudioProcessor& rotaryProcessor;
+    juce::Label programLabel;
+    FilmstripButton nextButton;
+    FilmstripButton prevButton;
+    FilmstripButton editButton;
+    FilmstripButton helpButton;
+    FilmstripToggleButton bypassButton;
+    FilmstripSlider volumeKnob;
+    FilmstripSlider driveKnob;
+    FilmstripSlider reverbKnob;
+    FilmstripSlider speedSwitch;
+    ZelAboutScreen aboutScreen;
+    Animation hornAnimation;
+    Animation bassAnimation;
+    std::unique_ptr<UI_Timer> uiTimer;
+
+private:
+    void CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y);
+    void CreateImgKnob(int paramIndex, FilmstripSlider& knob, const juce::Image& image, int x);
+    void CreateAnimation(Animation& animation, int y);
+    void CreateProgramLabel();
+    void CreateBypassButton();
+    void CreateSpeedSwitch();
+    void SetTooltips();
+
+    // Sets the value and tells the host, as every change made in the plug-in.
+    void WriteParameter(int index, float value);
+    void WriteSpeed(double switchValue);
+
+    // Program navigation.
+    juce::String ProgramName(int index);
+    void ShowProgramMenu();
+    void SelectProgram(int index);
+
+    // The effect edit window: opened by EDIT, and kept in step by the timer
+    // while it is open.
+    void OpenEditWindow() {}
+    void SyncEditWindow() {}
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)
+};

@@ -1,0 +1,41 @@
+#include "PluginEditor.h"
+
+using namespace NALU52param;
+
+void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
+{
+    // Only reads: every update is silent, so no listener writes back.
+    auto& editor = *owner;
+    const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
+    const auto quietly = juce::dontSendNotification;
+
+    editor.volumeKnob.setValue(value(kVolume), quietly);
+    editor.driveKnob.setValue(value(kDrive), quietly);
+    editor.reverbKnob.setValue(value(kReverbLevel), quietly);
+
+    const bool running = value(kRunStop) < 1.0f;
+    editor.speedSwitch.setValue(running ? (value(kSlowFast) == 1.0f ? 1.0 : 0.0) : 0.5, quietly);
+
+    editor.bypassButton.setToggleState(value(kBypass) == 1.0f, quietly);
+
+    editor.SyncEditWindow();
+
+    // No phases while the DSP core is rebuilt: the strips keep their frames.
+    float horn = 0.0f, bass = 0.0f;
+    if (editor.rotaryProcessor.GetRotorPhases(horn, bass))
+    {
+        editor.hornAnimation.currentFrame = LouvreFrame(horn, editor.hornAnimation.strip.numFrames);
+        editor.bassAnimation.currentFrame = LouvreFrame(bass, editor.bassAnimation.strip.numFrames);
+    }
+    editor.hornAnimation.repaint();
+    editor.bassAnimation.repaint();
+}
+
+int ZelRotaryAudioProcessorEditor::UI_Timer::LouvreFrame(float phase, int numFrames)
+{
+    // The strip starts half a turn away from phase 0.
+    float w = phase + 0.5f;
+    if (w > 1.0f)
+        w -= 1.0f;
+    return static_cast<int>(static_cast<float>(numFrames - 1) * w + 1.0f);
+}
