@@ -51,6 +51,14 @@ public:
         return o * (1.97f - std::fabs(o));
     }
 
+    // Forgets the envelope, the feedback memory and the filter's state.
+    void ClearSignalState()
+    {
+        follower.envelope = 0.0f;
+        lastOut = 0.0f;
+        filter.Reset();
+    }
+
     void SetDrive(float b);
     void SetFeedback(float b);
 };

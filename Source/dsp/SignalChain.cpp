@@ -1,5 +1,7 @@
 #include "SignalChain.h"
 
+#include <cmath>
+
 using namespace NALU52param;
 using CZelRotaryFx::kSpeedFast;
 using CZelRotaryFx::kSpeedSlow;
@@ -146,7 +148,11 @@ void SignalChain::Dispatch(int index, int value, float b)
 
 inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& outR)
 {
-    const float x = inR + inL;
+    float x = inR + inL;
+    // A NaN or infinity from upstream would stay in every recursive filter
+    // for good; such a frame counts as silence.
+    if (!std::isfinite(x))
+        x = 0.0f;
     const float d = drive->Process(x);
     const float m = (outputLevelGain * d) * 0.5f;
     float a = m;
@@ -154,6 +160,15 @@ inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& 
     if (rotaryOn)
         rotary->ProcessFrame(m, a, b);
     reverb->Process(a, b);
+    // Tube Feedback is an unbounded loop: at its highest settings it can run
+    // up to infinity. Whatever went non-finite is cleared so that it neither
+    // reaches the host nor stays trapped in the model.
+    if (!(std::isfinite(a) && std::isfinite(b)))
+    {
+        ClearSignalState();
+        a = 0.0f;
+        b = 0.0f;
+    }
     output->Process(a, b);
     outL = a;
     outR = b;
@@ -188,6 +203,13 @@ void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
         hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);
         bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);
     }
+}
+
+void SignalChain::ClearSignalState()
+{
+    drive->ClearSignalState();
+    rotary->ClearSignalState();
+    reverb->Clear();
 }
 
 bool SignalChain::GetRotorPhases(float& horn, float& bass) const

@@ -70,6 +70,7 @@ public:
 private:
     void ProcessFrame(float inL, float inR, float& outL, float& outR);
     void Dispatch(int index, int value, float b);
+    void ClearSignalState();
 
     int lastValue[NALU52param::kNumParams];
     std::atomic<float> hornPhaseForDisplay{0.0f};

@@ -28,5 +28,11 @@ public:
         }
         return x;
     }
+
+    void Clear()
+    {
+        for (float& s : state)
+            s = 0.0f;
+    }
 };
 } // namespace CZelRotaryFx

@@ -64,6 +64,16 @@ void CRotary::Reset()
     windFilter.Reset();
 }
 
+void CRotary::ClearSignalState()
+{
+    Reset();
+    hornCrossover.Clear();
+    bassCrossover.Clear();
+    midAllpassState = 0.0f;
+    feedbackState = 0.0f;
+    feedbackFilter.Reset();
+}
+
 void CRotary::RecomputeSteps()
 {
     hornRotor.upStep = hornRotor.StepFor(hornFast, hornSlow, hornUp);

@@ -99,6 +99,10 @@ public:
     // generator carry on.
     void Reset();
 
+    // Forgets every signal memory, the feedback loop included; used to
+    // recover after a non-finite value got into the model.
+    void ClearSignalState();
+
     // 0 = stop (brake), 1 = slow, 2 = fast; the present code changes nothing.
     void SetSpeed(int speed);
 
