@@ -1,6 +1,10 @@
 #include "PluginProcessor.h"
 
 #include "Latin1Text.h"
+#include "editor/PluginEditor.h"
+#include "control/StateDocument.h"
+
+#include <cstring>
 
 using namespace NALU52param;
 
@@ -53,6 +57,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
 {
     ScopedDspOwner owner(*this);
 
+    // Each parameter's default controller is set with the map itself.
     for (int i = 0; i < kNumParams; ++i)
     {
         auto* p = new ZelParameter(*this, FxParams[i]);
@@ -61,12 +66,19 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
     }
     chain.outputLevelGain = 1.0f;
 
+    settings = Settings::Read(DataFile(Settings::kFileName));
+    chain.outputLevelGain = settings.OutputLevelGain();
+    midiMap.Read(DataFile(MidiMap::kFileName));
+    programs.Load(DataFile(ZelPrograms::kBankFileName));
+
     chain.workingSampleRate = 44100.0f;
     chain.CreateDSPCore(44100.0f);
     chain.dspBusy = false;
 
-    for (int i = 0; i < kNumParams; ++i)
-        ApplyParameter(i, parameters[i]->IntegerValue());
+    // Program 0 establishes every parameter value, and with it every DSP
+    // setting; without a bank that is the table defaults.
+    currentProgram = -1;
+    setCurrentProgram(0);
 }
 
 ZelRotaryAudioProcessor::~ZelRotaryAudioProcessor()
@@ -83,7 +95,7 @@ bool ZelRotaryAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* ZelRotaryAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new ZelRotaryAudioProcessorEditor(*this);
 }
 
 float ZelRotaryAudioProcessor::getParameter(int index)
@@ -144,13 +156,146 @@ void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juc
         buffer.clear(ch, 0, numSamples);
 
     ApplyQueuedChanges();
-    midiMessages.clear();
+    processMidi(midiMessages);
 
     // The layout is stereo only; a host that hands over fewer channels
     // anyway gets its buffer back untouched rather than a crash.
     if (buffer.getNumChannels() < 2)
         return;
     chain.ProcessBlock(buffer.getWritePointer(0), buffer.getWritePointer(1), numSamples);
+}
+
+//==============================================================================
+void ZelRotaryAudioProcessor::setCurrentProgram(int index)
+{
+    if (!ProgramBank::IsValidIndex(index) || index == currentProgram.load())
+        return;
+    currentProgram = index;
+    hostNotifier.ProgramChanged();
+
+    // A clock set back since the restore gives a negative difference; that
+    // must not hold programs back until the clock catches up.
+    const auto sinceRestore = juce::Time::currentTimeMillis() - lastStateLoadTime.load();
+    if (sinceRestore >= 0 && sinceRestore < 200)
+        return;
+    ApplyProgram(index);
+}
+
+void ZelRotaryAudioProcessor::ApplyProgram(int index)
+{
+    for (int i = 0; i < kNumParams; ++i)
+        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, FxParams[i].defaultValue));
+
+    for (const auto& entry : programs.Record(index).entries)
+    {
+        // The id fills all 16 bytes when it has no terminator; read no further.
+        char id[sizeof(entry.id) + 1] = {};
+        std::memcpy(id, entry.id, sizeof(entry.id));
+        const int i = FindParamIndex(id);
+        if (i >= 0)
+            parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, entry.value));
+    }
+}
+
+//==============================================================================
+void ZelRotaryAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
+{
+    float values[kNumParams];
+    for (int i = 0; i < kNumParams; ++i)
+        values[i] = parameters[i]->getValue();
+    StateDocument::Write(values, destination);
+}
+
+void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    lastStateLoadTime = juce::Time::currentTimeMillis();
+    // setValue alone: the host is the source of these values.
+    StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
+}
+
+//==============================================================================
+void ZelRotaryAudioProcessor::processMidi(juce::MidiBuffer& midiMessages)
+{
+    // Raw bytes only: a MidiMessage per event could allocate.
+    for (const auto event : midiMessages)
+        if (!chain.dspBusy.load(std::memory_order_acquire))
+            HandleMidiEvent(event.data, event.numBytes);
+    midiMessages.clear();
+}
+
+void ZelRotaryAudioProcessor::HandleMidiEvent(const juce::uint8* data, int numBytes)
+{
+    if (numBytes < 2)
+        return;
+    const int status = data[0] & 0xF0;
+    if (status == 0xC0)
+    {
+        if (settings.receiveProgramChange != 0)
+            setCurrentProgram(data[1]);
+    }
+    else if (status == 0xB0 && numBytes >= 3)
+    {
+        const int controller = data[1];
+        if (controller == 64)
+            HandleSustainPedal(data[2] >= 64);
+        else
+            HandleController(controller, data[2], (data[0] & 0x0F) + 1);
+    }
+}
+
+void ZelRotaryAudioProcessor::HandleSustainPedal(bool down)
+{
+    if (down == sustainPedalDown)
+        return;
+    sustainPedalDown = down;
+
+    switch (settings.sustainPedalMode)
+    {
+    case 0: // toggle: each press switches between slow and fast
+        if (down)
+            sustainToggleFast = !sustainToggleFast;
+        SetSpeedFromMidi(sustainToggleFast);
+        break;
+    case 1: // momentary: fast while held
+        SetSpeedFromMidi(down);
+        break;
+    default: break;
+    }
+}
+
+void ZelRotaryAudioProcessor::SetSpeedFromMidi(bool fast)
+{
+    // Selecting a speed also releases the brake.
+    parameters[kRunStop]->SetFromPlugin(0.0f);
+    parameters[kSlowFast]->SetFromPlugin(fast ? 1.0f : 0.0f);
+}
+
+void ZelRotaryAudioProcessor::HandleController(int controller, int value, int channel)
+{
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const auto& entry = midiMap[i];
+        if (entry.cc != controller || (entry.channel != 0 && entry.channel != channel))
+            continue;
+        int out = 0;
+        if (!MidiMap::MapValue(entry, value, out))
+            return; // an empty range ends the message here
+
+        if (i == kSlowFast)
+        {
+            // Three zones: slow, stopped, fast.
+            if (out <= 31)
+                SetSpeedFromMidi(false);
+            else if (out >= 96)
+                SetSpeedFromMidi(true);
+            else
+                parameters[kRunStop]->SetFromPlugin(1.0f);
+        }
+        else
+        {
+            parameters[i]->SetFromPlugin(ToNormalisedValue(127, out));
+        }
+    }
 }
 
 //==============================================================================

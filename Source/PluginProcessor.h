@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ParamTables.h"
+#include "control/HostNotifier.h"
+#include "control/MidiMap.h"
+#include "control/ProgramBank.h"
+#include "control/Settings.h"
 #include "dsp/ParameterQueue.h"
 #include "dsp/SignalChain.h"
 
@@ -73,14 +77,21 @@ public:
     bool isMetaParameter(int) const override { return true; }
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
+    int getNumPrograms() override { return ZelPrograms::kNumPrograms; }
+    int getCurrentProgram() override { return currentProgram.load(); }
+    // Sets every parameter to its default and then to the program's entries.
+    // Runs on the message thread or, for a MIDI program change, on the audio
+    // thread. An index outside 0..127 is ignored.
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override { return programs.GetName(index); }
+    void changeProgramName(int index, const juce::String& newName) override { programs.SetName(index, newName); }
 
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // The MIDI step of a block, on the audio thread: control changes,
+    // the sustain pedal and program changes, then the buffer is emptied.
+    void processMidi(juce::MidiBuffer& midiMessages);
 
     // The one entry for parameter values. On the thread that owns the DSP at
     // the moment (the audio thread inside processBlock, the constructor,
@@ -97,7 +108,19 @@ public:
     juce::String userDataFolder;
     ZelParameter* parameters[NALU52param::kNumParams] = {};
 
-    // Set by the Slow/Fast handler; the sustain pedal inverts it.
+    Settings settings;
+    MidiMap midiMap;
+    ProgramBank programs;
+    std::atomic<int> currentProgram{-1};
+    // Wall-clock milliseconds of the last state restore; for 200 ms after it
+    // a program selection records the index without applying the program,
+    // so that a host's program call right after the state keeps its values.
+    std::atomic<juce::int64> lastStateLoadTime{0};
+
+    // Sustain pedal: its last position, and the speed it chose in toggle
+    // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
+    // always switches away from the speed last selected by any source.
+    bool sustainPedalDown = false;
     bool sustainToggleFast = false;
 
 private:
@@ -116,10 +139,17 @@ private:
 
     void ApplyParameter(int index, int value);
     void ApplyQueuedChanges();
+    void ApplyProgram(int index);
+    void HandleMidiEvent(const juce::uint8* data, int numBytes);
+    void HandleSustainPedal(bool down);
+    void HandleController(int controller, int value, int channel);
+    void SetSpeedFromMidi(bool fast);
+    juce::File DataFile(const char* name) const { return juce::File(userDataFolder + name); }
 
     SignalChain chain;
     ParameterQueue parameterQueue;
     std::atomic<std::thread::id> dspOwnerThread{};
+    HostNotifier hostNotifier{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessor)
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ProgramRecord.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The 128 programs, read once from the default bank. Until a bank is
+// accepted every record is zero: an empty name and no entries.
+class ProgramBank
+{
+public:
+    ProgramBank();
+
+    // Accepts only a file of exactly the bank size whose first record
+    // carries the tag; anything else leaves the store as it was.
+    bool Load(const juce::File& file);
+
+    static bool IsValidIndex(int index) { return index >= 0 && index < ZelPrograms::kNumPrograms; }
+
+    // index must be valid.
+    const ZelPrograms::ProgramRecord& Record(int index) const { return records[static_cast<size_t>(index)]; }
+
+    // Empty for an index outside 0..127. Names in a bank are Latin-1; a name
+    // stored by SetName is UTF-8, so text that is valid multi-byte UTF-8 is
+    // read as such and reads back exactly as it was given.
+    juce::String GetName(int index) const;
+
+    // Stores the UTF-8 form of the name with its terminator. A name too
+    // long for the field is cut at a character boundary. An index outside
+    // 0..127 is ignored.
+    void SetName(int index, const juce::String& name);
+
+private:
+    std::vector<ZelPrograms::ProgramRecord> records;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+// The global settings from "Settings.xml": fixed for the life of a
+// processor, not part of its state or of programs.
+struct Settings
+{
+    static constexpr const char* kFileName = "Settings.xml";
+
+    int32_t receiveProgramChange = 0; // "glb_rpc": not 0 lets MIDI program changes select programs
+    int32_t sustainPedalMode = 0;     // "glb_c64": 0 toggle, 1 momentary, other values ignore the pedal
+    int32_t outputLevel = 2;          // "glb_olv": level step in front of the rotary model
+    int32_t editWindowOnTop = 0;      // "glb_ewt": not 0 keeps the effect edit window on top
+
+    // Each step of outputLevel is a factor 2^0.25 (about 1.5 dB); step 2 is unity.
+    float OutputLevelGain() const;
+
+    // The defaults, replaced by every recognised setting the file holds.
+    static Settings Read(const juce::File& file);
+};

@@ -1,0 +1,77 @@
+#include "StateDocument.h"
+
+#include "../Latin1Text.h"
+
+#include <charconv>
+
+using namespace NALU52param;
+
+namespace StateDocument
+{
+namespace
+{
+constexpr juce::uint32 kMagic = 0x21324356;
+constexpr int kHeaderSize = 8;
+} // namespace
+
+juce::String FormatValue(float value)
+{
+    // to_chars, unlike printf, ignores the host's locale: the decimal
+    // separator is always a point. The buffer holds any float in this form
+    // (up to 39 integer digits, a sign, a point and 20 decimals).
+    char text[80];
+    const auto result = std::to_chars(text, text + sizeof(text) - 1, static_cast<double>(value),
+                                      std::chars_format::fixed, 20);
+    *result.ptr = 0;
+    return text;
+}
+
+void Write(const float (&values)[kNumParams], juce::MemoryBlock& destination)
+{
+    juce::XmlElement root("ZelROTARYPRESET");
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        auto* param = root.createNewChildElement("PARAM");
+        param->setAttribute("ID", Latin1ToString(FxParams[i].id, sizeof(FxParams[i].id)));
+        param->setAttribute("ValueFloat", FormatValue(values[i]));
+        param->setAttribute("ValueMidi", ToIntegerValue(FxParams[i].maxValue, values[i]));
+        param->addTextElement(Latin1ToString(FxParams[i].name, sizeof(FxParams[i].name)));
+    }
+    const auto text = root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto textBytes = text.getNumBytesAsUTF8();
+
+    destination.reset();
+    juce::MemoryOutputStream out(destination, false);
+    out.writeInt(static_cast<int>(kMagic)); // OutputStream writes little-endian
+    out.writeInt(static_cast<int>(textBytes));
+    out.write(text.toRawUTF8(), textBytes);
+    out.writeByte(0);
+}
+
+void Read(const void* data, int sizeInBytes, const std::function<void(int, float)>& apply)
+{
+    if (data == nullptr || sizeInBytes < kHeaderSize + 1)
+        return;
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != kMagic)
+        return;
+    const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(bytes + 4));
+    if (length <= 0)
+        return;
+
+    // The length field is not trusted beyond the block's own size.
+    const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
+    const auto root = juce::parseXML(juce::String::fromUTF8(bytes + kHeaderSize, textBytes));
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
+        return;
+
+    for (const auto* child : root->getChildIterator())
+    {
+        if (!child->getTagName().equalsIgnoreCase("PARAM"))
+            continue;
+        const int index = FindParamIndex(child->getStringAttribute("ID").toRawUTF8());
+        if (index >= 0)
+            apply(index, static_cast<float>(child->getDoubleAttribute("ValueFloat")));
+    }
+}
+} // namespace StateDocument

@@ -1,0 +1,43 @@
+#include "UserDataXml.h"
+
+#include <climits>
+
+namespace UserDataXml
+{
+void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
+                  const std::function<void(const juce::XmlElement&)>& visit)
+{
+    if (!file.existsAsFile())
+        return;
+    const auto root = juce::XmlDocument::parse(file);
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase(rootName))
+        return;
+    for (const auto* child : root->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(childName))
+            visit(*child);
+}
+
+int ParseInt(const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    // The white space atoi skips: space, \t, \n, \v, \f, \r.
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    long long magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (magnitude <= INT_MAX + 1LL)
+            magnitude = magnitude * 10 + (*p - '0');
+
+    const long long result = negative ? -magnitude : magnitude;
+    return static_cast<int>(juce::jlimit<long long>(INT_MIN, INT_MAX, result));
+}
+
+int IntAttribute(const juce::XmlElement& element, const char* attributeName)
+{
+    return ParseInt(element.getStringAttribute(attributeName));
+}
+} // namespace UserDataXml

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+// The settings and MIDI map files share one shape: a root element with any
+// number of children of one kind, each carrying integers as attributes.
+namespace UserDataXml
+{
+// Parses `file` and calls `visit` for each child of the document element
+// whose name is `childName`, in document order. Element names are compared
+// ignoring case. A missing, empty or malformed file, or a root with another
+// name, visits nothing.
+void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
+                  const std::function<void(const juce::XmlElement&)>& visit);
+
+// Reads an integer as C's atoi does: leading white space, an optional sign,
+// decimal digits; anything else ends the number, and text without a leading
+// number (or a missing attribute) gives 0. Values beyond the int range are
+// held at its ends instead of overflowing.
+int ParseInt(const juce::String& text);
+int IntAttribute(const juce::XmlElement& element, const char* attributeName);
+} // namespace UserDataXml
