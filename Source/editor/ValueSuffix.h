@@ -3,6 +3,6 @@
 #include <juce_core/juce_core.h>
 
 // The physical value shown after a slider's number while it is moved,
-// e.g. " (0.88 Hz)" for Horn Slow at 64. `index` is the parameter's table
+// e.g. " (0.77 Hz)" for Horn Slow at 64. `index` is the parameter's table
 // index, `v` its normalised value.
 juce::String ValueSuffix(int index, float v);
