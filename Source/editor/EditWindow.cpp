@@ -24,9 +24,7 @@ void ZelEditWindow::resized()
         close->clearShortcuts();
 }
 
-EditWindowController::EditWindowController(ZelRotaryAudioProcessor& p, bool onTop) : processor(p), alwaysOnTop(onTop)
-{
-}
+EditWindowController::EditWindowController(ZelRotaryAudioProcessor& p) : processor(p) {}
 
 EditWindowController::~EditWindowController()
 {
@@ -44,7 +42,7 @@ void EditWindowController::Show()
 
     auto* panel = new EditPanel(processor);
     editPanel = panel;
-    editWindow = new ZelEditWindow(panel, alwaysOnTop);
+    editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0);
 }
 
 void EditWindowController::Sync()

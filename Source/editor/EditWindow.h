@@ -21,10 +21,11 @@ public:
 class EditWindowController
 {
 public:
-    EditWindowController(ZelRotaryAudioProcessor& processor, bool alwaysOnTop);
+    explicit EditWindowController(ZelRotaryAudioProcessor& processor);
     ~EditWindowController();
 
-    // Opens the window, or shows and raises the existing one.
+    // Opens the window, or shows and raises the existing one. A new window
+    // stays on top when the "glb_ewt" setting is not 0.
     void Show();
 
     // Copies the parameter values into the window's controls, if it exists.
@@ -35,7 +36,6 @@ public:
 
 private:
     ZelRotaryAudioProcessor& processor;
-    const bool alwaysOnTop;
     juce::Component::SafePointer<ZelEditWindow> editWindow;
     juce::Component::SafePointer<EditPanel> editPanel;
 

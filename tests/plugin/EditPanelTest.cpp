@@ -412,7 +412,7 @@ class EditWindowTest : public testing::Test
 {
 protected:
     std::unique_ptr<ZelRotaryAudioProcessor> processor = MakeProcessor();
-    EditWindowController controller{*processor, false};
+    EditWindowController controller{*processor};
 };
 
 int CountEditWindows()
@@ -457,12 +457,21 @@ TEST_F(EditWindowTest, OpensOneCentredGreyWindowAroundThePanel)
     EXPECT_EQ(CountEditWindows(), 1);
 }
 
-TEST_F(EditWindowTest, StaysOnTopWhenTheSettingAsks)
+TEST(EditWindow, StaysOnTopWhenTheSettingsFileAsks)
 {
-    EditWindowController onTop(*processor, true);
-    onTop.Show();
-    ASSERT_NE(onTop.GetWindow(), nullptr);
-    EXPECT_TRUE(onTop.GetWindow()->isAlwaysOnTop());
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("zel-edit-window", "");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Settings.xml")
+                    .replaceWithText("<KX7SETTINGS><SETTING ID=\"glb_ewt\" Value=\"1\"/></KX7SETTINGS>"));
+    {
+        ZelRotaryAudioProcessor processor(folder.getFullPathName() + juce::File::getSeparatorString());
+        EditWindowController controller(processor);
+        controller.Show();
+        ASSERT_NE(controller.GetWindow(), nullptr);
+        EXPECT_TRUE(controller.GetWindow()->isAlwaysOnTop());
+    }
+    folder.deleteRecursively();
 }
 
 TEST_F(EditWindowTest, EscapeHidesAndShowBringsBackTheSameWindowUpToDate)
@@ -513,7 +522,7 @@ TEST_F(EditWindowTest, OwnerDeletesAnOpenWindow)
 {
     juce::Component::SafePointer<ZelEditWindow> window;
     {
-        EditWindowController owner(*processor, false);
+        EditWindowController owner(*processor);
         owner.Show();
         window = owner.GetWindow();
         ASSERT_TRUE(window != nullptr);
