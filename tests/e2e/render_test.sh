@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# End-to-end tests of the VST3 bundle as a host loads it, driven through
+# zel-render: identity, buses, parameter table, bit-exact bypass, frames
+# passed through at high rates, exact landing of timed changes, programs,
+# state round trip and the tool's handling of bad input.
+#
+# usage: render_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
+set -uo pipefail
+
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 <zel-render> <ZelRotary.vst3>" >&2
+    exit 2
+fi
+ZR=$(realpath "$1")
+BUNDLE=$(realpath "$2")
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+# The plug-in reads its files from the user's data folder: point it at an
+# empty one so that the tests see the table defaults and never touch real data.
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+cd "$WORK" || exit 2
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+zr() { "$ZR" --plugin "$BUNDLE" "$@"; }
+
+# --- identity, buses and parameters ----------------------------------------
+if ! zr --info > info.txt 2> info.err; then
+    fail "--info exited non-zero: $(cat info.err)"
+fi
+
+expect_line() {
+    grep -qxF -- "$1" info.txt || fail "--info lacks the line: $1"
+}
+expect_line 'name "ZelRotary"'
+expect_line 'vendor "Quillmarrowtones"'
+expect_line 'version "1.0.1"'
+expect_line 'category "Fx|Modulation"'
+expect_line 'accepts-midi yes'
+expect_line 'produces-midi no'
+expect_line 'layout stereo->stereo accepted'
+expect_line 'layout mono->stereo refused'
+expect_line 'layout mono->mono refused'
+expect_line 'layout stereo->mono refused'
+
+# index id name default, in table order
+cat > expected_params.txt <<'TABLE'
+0 glb_byp "BYPASS" 0
+1 veq_vol "Volume" 64
+2 rot_sw "Rotary ON/OFF" 1
+3 rot_sf "Slow/Fast" 0
+4 rot_rs "Run/Stop" 0
+5 rot_hs "Horn Slow" 64
+6 rot_hf "Horn Fast" 64
+7 rot_bs "Bass Slow" 64
+8 rot_bf "Bass Fast" 64
+9 rot_hu "Horn Up" 64
+10 rot_hd "Horn Down" 64
+11 rot_bu "Bass Up" 64
+12 rot_bd "Bass Down" 64
+13 rot_dr "Drive" 0
+14 rot_bl "Balance" 64
+15 rot_am "Ambience" 64
+16 rot_cb "Cabinet" 64
+17 rot_an "Mic Angle" 64
+18 rot_ds "Mic Distance" 64
+19 rot_eq "Horn EQ" 64
+20 rot_mr "Mid Reflections" 64
+21 rot_di "Doppler Intensity" 64
+22 rot_dl "Dry Leak" 0
+23 rot_bp "Bass Port" 0
+24 rot_fb "Tube Feedback" 0
+25 rot_sp "Stop Position" 0
+26 rot_nl "Noises" 0
+27 rot_ms "Memphis Style" 0
+28 rot_br "Front Stop" 1
+29 rev_lv "Level" 26
+30 rev_dc "Decay" 64
+31 rev_dm "Damp" 64
+32 rev_df "Diffusion" 64
+33 rev_pd "Pre-Delay" 30
+34 rev_sz "Room Size" 64
+35 rev_hs "High Shelf" 20
+36 rev_ls "Low Shelf" 100
+TABLE
+# Table parameters as printed: index id "name" default_int, and the current
+# value equal to the default on a fresh instance.
+params_of() {
+    sed -n 's/^param \([0-9]*\) \([a-z_]*\) \(".*"\) default=[^ ]* default_int=\([0-9]*\) value=[^ ]* value_int=\([0-9]*\) .*/\1 \2 \3 \4 \5/p' "$1"
+}
+params_of info.txt | awk '{ if ($NF != $(NF-1)) print "value differs from default: " $0; NF--; print }' > actual_params.txt
+diff -u expected_params.txt actual_params.txt > params.diff || fail "parameter table as the host sees it: $(cat params.diff)"
+
+# --- bypass is bit-exact; odd frames pass through at 96000 -----------------
+for rate in 44100 48000; do
+    "$ZR" --generate "noise:1.5:0.8" --rate "$rate" --out "in_$rate.wav" || fail "--generate at $rate"
+    zr --in "in_$rate.wav" --set glb_byp=1 --out "byp_$rate.wav" || fail "bypass render at $rate"
+    "$ZR" --compare "in_$rate.wav" "byp_$rate.wav" > cmp.txt || fail "BYPASS at $rate is not bit-exact: $(cat cmp.txt)"
+done
+
+"$ZR" --generate "chord:1" --rate 96000 --out in_96000.wav || fail "--generate at 96000"
+for block in 512 64; do
+    zr --in in_96000.wav --block "$block" --out "out_96000_$block.wav" || fail "render at 96000, block $block"
+    "$ZR" --compare in_96000.wav "out_96000_$block.wav" --odd-frames-of-blocks "$block" > cmp.txt \
+        || fail "odd frames at 96000, block $block, differ from the input: $(cat cmp.txt)"
+done
+
+# --- a timed change lands on its exact frame, whatever the block size ------
+for block in 512 100; do
+    zr --in in_44100.wav --block "$block" --set glb_byp=1 --set-at 1001:glb_byp=0 --out "off_at_1001.wav" \
+        || fail "render with --set-at, block $block"
+    "$ZR" --compare in_44100.wav off_at_1001.wav --frames 0:1001 > cmp.txt \
+        || fail "BYPASS left on before frame 1001 (block $block): $(cat cmp.txt)"
+    zr --in in_44100.wav --block "$block" --set-at 1001:glb_byp=1 --out "on_at_1001.wav" \
+        || fail "render with --set-at, block $block"
+    "$ZR" --compare in_44100.wav on_at_1001.wav --frames 1001:66150 > cmp.txt \
+        || fail "BYPASS not on from frame 1001 (block $block): $(cat cmp.txt)"
+done
+
+# --- MIDI, programs and state ---------------------------------------------
+zr --signal chord:0.5 --cc 0:1:7:100 --pc 100:1:3 --out midi.wav || fail "render with MIDI events"
+zr --program 3 --info > program.txt || fail "--program 3 --info"
+grep -qxF "current-program 3" program.txt || fail "--program 3 not selected"
+
+# A restored state shows every parameter exactly as it was saved.
+settings=(--set veq_vol=100 --set rot_sf=1 --set rev_pd=7)
+zr --signal impulse:0.2 "${settings[@]}" --save-state state.bin --out state.wav || fail "render with --save-state"
+zr "${settings[@]}" --info | grep '^param ' > saved.txt
+zr --load-state state.bin --info > restored.txt || fail "--load-state --info"
+grep '^param ' restored.txt | diff -u saved.txt - > state.diff || fail "state round trip: $(cat state.diff)"
+
+# --- a longer render draws a progress bar on stderr ------------------------
+zr --signal silence:6 --rate 8000 --out long.wav 2> long.err || fail "6 s render"
+grep -q "100%" long.err || fail "no progress bar on a 6 s render"
+
+# --- every bad input: non-zero exit and a message on stderr ----------------
+printf 'not audio at all' > text.wav
+mkdir -p empty.vst3
+# expected stderr fragment | arguments
+while IFS='|' read -r fragment args; do
+    [[ -z "$fragment" ]] && continue
+    eval "set -- $args"
+    if "$ZR" "$@" < /dev/null > /dev/null 2> err.txt; then
+        fail "accepted: $args"
+    elif ! grep -qF -- "$fragment" err.txt; then
+        fail "for '$args' expected '$fragment' on stderr, got: $(cat err.txt)"
+    fi
+done <<CASES
+no such file|--plugin "$BUNDLE" --in missing.wav --out o.wav
+not a WAV file|--plugin "$BUNDLE" --in text.wav --out o.wav
+no such file|--compare missing.wav in_44100.wav
+unknown parameter id "rot_xx"|--plugin "$BUNDLE" --signal silence:1 --set rot_xx=1 --out o.wav
+out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=128 --out o.wav
+out of range 0..1|--plugin "$BUNDLE" --signal silence:1 --set glb_byp=2 --out o.wav
+out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set-at 10:veq_vol=-1 --out o.wav
+is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=1.5 --out o.wav
+is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol= --out o.wav
+not of the form|--plugin "$BUNDLE" --signal silence:1 --set veq_vol --out o.wav
+is not a number|--plugin "$BUNDLE" --signal sine:4x0:1 --out o.wav
+is not a number|--plugin "$BUNDLE" --signal sine:440:1:0,5 --out o.wav
+is not an integer|--plugin "$BUNDLE" --signal silence:1 --rate 44k --out o.wav
+is not an integer|--plugin "$BUNDLE" --signal silence:1 --block " 512" --out o.wav
+out of range|--plugin "$BUNDLE" --signal silence:1 --block 0 --out o.wav
+unknown signal kind|--plugin "$BUNDLE" --signal square:1 --out o.wav
+below half the sample rate|--plugin "$BUNDLE" --signal sine:30000:1 --out o.wav
+length must be above 0|--plugin "$BUNDLE" --signal silence:0 --out o.wav
+beyond the end|--plugin "$BUNDLE" --signal silence:1 --set-at 44100:glb_byp=1 --out o.wav
+MIDI channel 17|--plugin "$BUNDLE" --signal silence:1 --cc 0:17:7:100 --out o.wav
+controller value 128|--plugin "$BUNDLE" --signal silence:1 --cc 0:1:7:128 --out o.wav
+not of the form|--plugin "$BUNDLE" --signal silence:1 --pc 0:1 --out o.wav
+no such plug-in bundle|--plugin missing.vst3 --signal silence:1 --out o.wav
+no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
+no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
+--plugin <path/to/ZelRotary.vst3> is required|--signal silence:1 --out o.wav
+--out <file.wav> is required|--plugin "$BUNDLE" --signal silence:1
+exactly one of --in|--plugin "$BUNDLE" --out o.wav
+exactly one of --in|--plugin "$BUNDLE" --in in_44100.wav --signal silence:1 --out o.wav
+needs a value|--plugin "$BUNDLE" --signal silence:1 --out
+state file missing|--plugin "$BUNDLE" --load-state missing.bin --info
+--program 999999: the plug-in has|--plugin "$BUNDLE" --program 999999 --info
+cannot be used with --info|--plugin "$BUNDLE" --info --out o.wav
+unknown argument|--plugin "$BUNDLE" --info --frobnicate
+CASES
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all end-to-end checks passed"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Compare.h"
+#include "Renderer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+namespace zelrender
+{
+enum class Mode
+{
+    Help,
+    Info,
+    Render,
+    Generate,
+    Compare
+};
+
+struct Options
+{
+    Mode mode = Mode::Help;
+
+    juce::String pluginPath;
+    juce::String inputPath;
+    juce::String signal;
+    std::optional<double> rate;
+    int blockSize = 512;
+    juce::String outputPath;
+    double tailSeconds = 0.0;
+
+    // Settings made before rendering, after a state load and a program.
+    std::optional<int> program;
+    std::vector<ParameterSetting> settings;
+    Schedule schedule;
+    juce::String loadStatePath;
+    juce::String saveStatePath;
+
+    juce::String compareA;
+    juce::String compareB;
+    FrameSelection compareFrames;
+
+    double SampleRateForSignals() const { return rate.value_or(44100.0); }
+};
+
+// Reads and checks the arguments (without the program name). Throws
+// ToolError with a message that names the bad argument.
+Options ParseCommandLine(const juce::StringArray& args);
+
+extern const char* const kUsage;
+} // namespace zelrender

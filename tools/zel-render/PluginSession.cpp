@@ -1,0 +1,81 @@
+#include "PluginSession.h"
+
+#include "CommandLine.h"
+#include "HostedPlugin.h"
+#include "ToolError.h"
+
+namespace zelrender
+{
+PluginSession::PluginSession(HostedPlugin& p, const Options& options, double sampleRate)
+    : plugin(p), blockSize(options.blockSize)
+{
+    auto& instance = plugin.Instance();
+    juce::AudioProcessor::BusesLayout stereo;
+    stereo.inputBuses.add(juce::AudioChannelSet::stereo());
+    stereo.outputBuses.add(juce::AudioChannelSet::stereo());
+    if (!instance.setBusesLayout(stereo))
+        throw ToolError("the plug-in refuses stereo in, stereo out");
+    instance.setNonRealtime(true); // an offline bounce, as a DAW exports
+    instance.prepareToPlay(sampleRate, blockSize);
+
+    if (options.loadStatePath.isNotEmpty())
+        LoadState(options.loadStatePath);
+    if (options.program.has_value())
+        SelectProgram(*options.program);
+    if (options.loadStatePath.isNotEmpty() || options.program.has_value())
+        FlushParameterEcho();
+
+    for (const auto& setting : options.settings)
+        plugin.TableParameter(setting.index).setValueNotifyingHost(setting.Normalised());
+}
+
+PluginSession::~PluginSession()
+{
+    plugin.Instance().releaseResources();
+}
+
+void PluginSession::LoadState(const juce::String& path)
+{
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    juce::MemoryBlock state;
+    if (!file.existsAsFile() || !file.loadFileAsData(state))
+        throw ToolError((path + ": state file missing or unreadable").toStdString());
+    plugin.Instance().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+}
+
+void PluginSession::SelectProgram(int program)
+{
+    auto& instance = plugin.Instance();
+    if (program >= instance.getNumPrograms())
+        throw ToolError(("--program " + juce::String(program) + ": the plug-in has "
+                         + juce::String(instance.getNumPrograms()) + " programs")
+                            .toStdString());
+    instance.setCurrentProgram(program);
+}
+
+// Values the plug-in sets itself reach the host side only after the next
+// processed block; until then a host-side change to the same parameter could
+// be compared against a stale value and dropped. An empty block carries the
+// echo, and hands over pending host-side changes, without advancing audio.
+void PluginSession::FlushParameterEcho()
+{
+    juce::AudioBuffer<float> empty(2, 0);
+    juce::MidiBuffer midi;
+    plugin.Instance().processBlock(empty, midi);
+}
+
+void PluginSession::SaveState(const juce::String& path)
+{
+    juce::MemoryBlock state;
+    plugin.Instance().getStateInformation(state);
+    // Written through a stream so that an empty state still leaves a file.
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    if (out.failedToOpen() || !out.write(state.getData(), state.getSize()))
+        throw ToolError((path + ": state file cannot be written").toStdString());
+    out.flush();
+    if (out.getStatus().failed())
+        throw ToolError((path + ": state file cannot be written").toStdString());
+}
+} // namespace zelrender

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zelrender
+{
+class HostedPlugin;
+struct Options;
+
+// The plug-in between prepareToPlay and releaseResources, with the setup of
+// the command line applied in the order a DAW restores a project: state,
+// program, then individual parameter values.
+class PluginSession
+{
+public:
+    PluginSession(HostedPlugin& plugin, const Options& options, double sampleRate);
+    ~PluginSession();
+
+    void SaveState(const juce::String& path);
+    void FlushParameterEcho();
+
+private:
+    void LoadState(const juce::String& path);
+    void SelectProgram(int program);
+
+    HostedPlugin& plugin;
+    const int blockSize;
+};
+} // namespace zelrender

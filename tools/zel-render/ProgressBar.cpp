@@ -1,0 +1,32 @@
+#include "ProgressBar.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zelrender
+{
+ProgressBar::ProgressBar(int64_t totalFrames, double sampleRate)
+    : total(totalFrames), shown(totalFrames > kMinimumSeconds * sampleRate)
+{
+}
+
+ProgressBar::~ProgressBar()
+{
+    if (shown && lastPercent >= 0)
+        std::fputc('\n', stderr);
+}
+
+void ProgressBar::Update(int64_t framesDone)
+{
+    if (!shown)
+        return;
+    const int percent = static_cast<int>(100 * framesDone / total);
+    if (percent == lastPercent)
+        return;
+    lastPercent = percent;
+    const int filled = percent * kWidth / 100;
+    std::fprintf(stderr, "\rrendering [%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), percent);
+    std::fflush(stderr);
+}
+} // namespace zelrender
