@@ -1,0 +1,130 @@
+#include "SignalChain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+using namespace NALU52param;
+
+// Every output bit of the chain, pinned down: a long deterministic render
+// with every stage busy and a few switches on the way, hashed float by
+// float. Any change of the arithmetic (order, precision, contraction) shows
+// up here; a deliberate change of the sound has to record new constants.
+namespace
+{
+// Fixed-seed noise and three tones from rotation oscillators: no library
+// function takes part, so the input is the same on every machine.
+class TestSignal
+{
+public:
+    float Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const float noise = static_cast<float>(static_cast<int32_t>(state >> 32)) * 4.656613e-10f;
+        float tones = 0.0f;
+        for (Tone& t : tone)
+        {
+            t.s = t.s + t.k * t.c;
+            t.c = t.c - t.k * t.s;
+            tones = tones + t.level * t.s;
+        }
+        return tones + 0.1f * noise;
+    }
+
+private:
+    struct Tone
+    {
+        float k, level, s = 0.0f, c = 1.0f;
+    };
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    Tone tone[3] = {{0.0142f, 0.25f}, {0.0627f, 0.15f}, {0.3101f, 0.08f}};
+};
+
+struct Event
+{
+    double second;
+    int index, value;
+};
+
+// Slow, fast, brake and run, reverb lines resized, BYPASS on and off.
+const Event kEvents[] = {
+    {4.0, kSlowFast, 0},        {7.0, kSlowFast, 1},       {10.0, kRunStop, 1},
+    {14.0, kRunStop, 0},        {16.0, kReverbRoomSize, 110}, {18.0, kReverbPreDelay, 100},
+    {20.0, kBypass, 1},         {21.0, kBypass, 0},        {23.0, kReverbRoomSize, 20},
+    {25.0, kSlowFast, 0},       {27.0, kReverbPreDelay, 5},
+};
+
+// Renders 30 s at the host rate in blocks of changing (also odd) length and
+// returns the FNV-1a 64 hash of the bits of every output float.
+uint64_t RenderHash(double hostRate)
+{
+    SignalChain chain;
+    chain.CreateDSPCore(44100.0f);
+    chain.dspBusy = false;
+    chain.Prepare(hostRate);
+    for (int i = 0; i < kNumParams; ++i)
+        chain.SetParameter(i, FxParams[i].defaultValue);
+    chain.SetParameter(kDrive, 127);
+    chain.SetParameter(kNoises, 127);
+    chain.SetParameter(kTubeFeedback, 64);
+    chain.SetParameter(kSlowFast, 1);
+
+    const int total = static_cast<int>(30.0 * hostRate);
+    const int blockSizes[] = {512, 333, 64, 1024, 1, 257};
+    std::vector<float> left(1024), right(1024);
+    TestSignal inL, inR;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    size_t nextEvent = 0;
+    int block = 0;
+    for (int frame = 0; frame < total;)
+    {
+        while (nextEvent < std::size(kEvents) && frame >= static_cast<int>(kEvents[nextEvent].second * hostRate))
+        {
+            chain.SetParameter(kEvents[nextEvent].index, kEvents[nextEvent].value);
+            ++nextEvent;
+        }
+        const int n = std::min(blockSizes[block++ % std::size(blockSizes)], total - frame);
+        for (int i = 0; i < n; ++i)
+        {
+            left[static_cast<size_t>(i)] = inL.Next();
+            right[static_cast<size_t>(i)] = 0.5f * inR.Next();
+        }
+        chain.ProcessBlock(left.data(), right.data(), n);
+        for (int i = 0; i < n; ++i)
+            for (float v : {left[static_cast<size_t>(i)], right[static_cast<size_t>(i)]})
+            {
+                uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                for (int byte = 0; byte < 4; ++byte)
+                {
+                    hash ^= (bits >> (8 * byte)) & 0xffu;
+                    hash *= 0x100000001b3ull;
+                }
+            }
+        frame += n;
+    }
+    return hash;
+}
+} // namespace
+
+TEST(GoldenOutput, At44100)
+{
+    EXPECT_EQ(RenderHash(44100.0), 0xEFC6A4995D40083Aull);
+}
+
+TEST(GoldenOutput, At48000)
+{
+    EXPECT_EQ(RenderHash(48000.0), 0x0EF647C64FFEB13Eull);
+}
+
+TEST(GoldenOutput, At96000EveryOtherFrame)
+{
+    EXPECT_EQ(RenderHash(96000.0), 0xAA554BB267875D41ull);
+}
+
