@@ -59,25 +59,28 @@ void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s)
             const float x = (float) (px + area.getX());
             const float y = (float) (py + area.getY());
 
-            // The growth rings: nearly horizontal lines that wander slowly.
-            const float wander = s.warp * (fbm (x * 0.0035f, y * 0.012f, s.seed, 4) - 0.5f) * 2.0f
-                               + 2.2f * (fbm (x * 0.02f, y * 0.05f, s.seed + 7u, 3) - 0.5f);
-            const float r = (y + wander) * s.ringScale + 0.6f * std::sin (x * 0.004f + (float) s.seed);
+            // The growth rings: nearly horizontal lines that wander slowly and
+            // bunch together or spread apart along the board.
+            const float wander = s.warp * (fbm (x * 0.0022f, y * 0.008f, s.seed, 4) - 0.5f) * 2.0f
+                               + 3.0f * (fbm (x * 0.012f, y * 0.035f, s.seed + 7u, 3) - 0.5f);
+            const float density = 0.75f + 0.5f * fbm (x * 0.0025f, y * 0.006f, s.seed + 5u, 2);
+            const float r = (y + wander) * s.ringScale * density + 0.6f * std::sin (x * 0.004f + (float) s.seed);
             const float ring = 0.5f + 0.5f * std::sin (r * juce::MathConstants<float>::twoPi);
-            const float late = std::pow (ring, 6.0f);              // dark late-wood lines
-            const float early = std::pow (1.0f - ring, 2.0f);      // soft light bands
+            const float lineStrength = 0.45f + 0.55f * fbm (x * 0.02f, y * 0.1f, s.seed + 3u, 2);
+            const float late = std::pow (ring, 8.0f) * lineStrength;   // dark late-wood lines
+            const float early = std::pow (1.0f - ring, 2.0f);          // soft light bands
 
             // Fibres: long thin streaks along the grain.
-            const float fibre = fbm (x * 0.045f, y * 0.9f, s.seed + 31u, 3);
-            const float pores = hashNoise ((int) x, (int) (y * 1.0f), s.seed + 77u);
+            const float fibre = fbm (x * 0.04f, y * 0.9f, s.seed + 31u, 3);
+            const float pores = hashNoise ((int) (x * 0.5f), (int) y, s.seed + 77u);
 
             // Broad figure: slow lighter and darker patches.
-            const float figure = fbm (x * 0.006f, y * 0.02f, s.seed + 13u, 3);
+            const float figure = fbm (x * 0.005f, y * 0.018f, s.seed + 13u, 3);
 
-            float v = 0.52f + 0.35f * (figure - 0.5f)
-                    + 0.16f * early - 0.32f * late
-                    + 0.22f * (fibre - 0.5f)
-                    - (pores > 0.985f ? 0.12f : 0.0f);
+            float v = 0.52f + 0.55f * (figure - 0.5f)
+                    + 0.14f * early - 0.36f * late
+                    + 0.20f * (fibre - 0.5f)
+                    - (pores > 0.975f ? 0.10f : 0.0f);
             data.setPixelColour (px, py, mix3 (s, v));
         }
     }

@@ -89,8 +89,6 @@ void drawCabinetShading (Graphics& g)
     g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.5f), w, 0.0f,
                                              Colours::transparentBlack, w - 8.0f, 0.0f, false));
     g.fillRect (w - 8.0f, top, 8.0f, h - top);
-    g.setColour (Colours::white.withAlpha (0.10f));
-    g.fillRect (0.0f, h - 12.0f, w, 1.0f);
 }
 
 void drawLouvre (Graphics& g, float x0, float x1, int stripY)
@@ -128,6 +126,40 @@ void drawLouvre (Graphics& g, float x0, float x1, int stripY)
     g.fillRect (area);
 
     innerShadow (g, slot, Colours::black.withAlpha (0.8f), 3, { 0, 2 });
+}
+
+void drawScrew (Graphics& g, float cx, float cy, float angle);
+
+// A routed groove framing a side panel of the cabinet front.
+void drawGroove (Graphics& g, Rectangle<float> r)
+{
+    const Path groove = roundRect (r, 5.0f);
+    g.setColour (Colours::white.withAlpha (0.14f));
+    g.strokePath (groove, juce::PathStrokeType (1.0f), juce::AffineTransform::translation (0.0f, 1.0f));
+    g.setColour (Colours::black.withAlpha (0.55f));
+    g.strokePath (groove, juce::PathStrokeType (1.2f));
+}
+
+// A small brass plate with engraved lettering.
+void drawBadge (Graphics& g, Rectangle<float> r, const juce::String& text)
+{
+    const Path shape = roundRect (r, 2.5f);
+    softShadow (g, shape, Colours::black.withAlpha (0.8f), 3, { 0, 2 });
+    juce::ColourGradient brass (Colour (0xffecd096), r.getX(), r.getY(), Colour (0xff7a5a26), r.getRight(), r.getBottom(), false);
+    brass.addColour (0.45, Colour (0xffc49a52));
+    g.setGradientFill (brass);
+    g.fillPath (shape);
+    {
+        Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (shape);
+        brushStreaks (g, r, 909u, 0.08f);
+    }
+    g.setColour (Colour (0xff3a2608));
+    g.strokePath (shape, juce::PathStrokeType (0.6f));
+    drawLettering (g, text, captionFont (7.0f, 0.2f), r.reduced (10.0f, 0.0f).withTrimmedTop (r.getHeight() * 0.5f - 4.5f),
+                   juce::Justification::centredTop, Colour (0xff2a1a06), Relief::engraved);
+    drawScrew (g, r.getX() + 5.0f, r.getCentreY(), 0.7f);
+    drawScrew (g, r.getRight() - 5.0f, r.getCentreY(), 2.0f);
 }
 
 void drawScrew (Graphics& g, float cx, float cy, float angle)
@@ -286,7 +318,7 @@ void drawTopBar (Graphics& g)
     }
     innerShadow (g, glassPath, Colours::black, 4, { 0, 2 });
 
-    drawTray (g, { 421.0f, 3.0f, 52.0f, 52.0f });
+    drawTray (g, { 421.0f, 3.0f, 52.0f, 50.0f });
     drawTray (g, { 479.0f, 6.0f, 187.0f, 43.0f });
 }
 
@@ -569,15 +601,25 @@ void drawEmblem (Graphics& g, float cx, float cy, float r)
     {
         Path bell;
         const float s = (float) side;
-        bell.startNewSubPath (cx, cy - 2.2f);
-        bell.quadraticTo (cx + s * ri * 0.55f, cy - 2.5f, cx + s * ri * 0.78f, cy - 9.0f);
-        bell.lineTo (cx + s * ri * 0.80f, cy + 9.0f);
-        bell.quadraticTo (cx + s * ri * 0.55f, cy + 2.5f, cx, cy + 2.2f);
+        const float mouthX = cx + s * ri * 0.80f;
+        bell.startNewSubPath (cx, cy - 2.0f);
+        bell.lineTo (cx + s * ri * 0.40f, cy - 2.6f);
+        bell.quadraticTo (cx + s * ri * 0.68f, cy - 4.0f, mouthX, cy - 12.0f);
+        bell.lineTo (mouthX, cy + 12.0f);
+        bell.quadraticTo (cx + s * ri * 0.68f, cy + 4.0f, cx + s * ri * 0.40f, cy + 2.6f);
+        bell.lineTo (cx, cy + 2.0f);
         bell.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (Colour (0xffe8e4dc), cx, cy - 8.0f, Colour (0xff6e6a64), cx, cy + 9.0f, false));
+        softShadow (g, bell, Colours::black, 4, { 0, 3 });
+        g.setGradientFill (juce::ColourGradient (Colour (0xfff4f0e8), cx, cy - 10.0f, Colour (0xff5e5a54), cx, cy + 11.0f, false));
         g.fillPath (bell);
         g.setColour (Colours::black.withAlpha (0.6f));
         g.strokePath (bell, juce::PathStrokeType (0.8f));
+
+        // The open mouth, seen a little from the side.
+        g.setGradientFill (juce::ColourGradient (Colour (0xff050403), mouthX, cy - 12.0f, Colour (0xff2a2520), mouthX, cy + 12.0f, false));
+        g.fillEllipse (mouthX - 3.0f, cy - 12.0f, 6.0f, 24.0f);
+        g.setColour (Colour (0xffd8d2c6));
+        g.drawEllipse (mouthX - 3.0f, cy - 12.0f, 6.0f, 24.0f, 1.0f);
     }
     const Path hub = circle (cx, cy, 6.0f);
     g.setGradientFill (juce::ColourGradient (palette::gold, cx - 3.0f, cy - 4.0f, palette::goldDark, cx + 3.0f, cy + 4.0f, false));
@@ -600,10 +642,16 @@ Image makeBackground()
     Image img (Image::ARGB, windowW, windowH, true);
     WoodStyle wood;
     wood.seed = 11u;
+    wood.warp = 18.0f;
+    wood.ringScale = 0.12f;
     fillWood (img, { 0, barH, windowW, windowH - barH }, wood);
     {
         Graphics g (img);
         drawCabinetShading (g);
+        drawGroove (g, { 11.5f, 73.5f, 245.0f, 143.0f });
+        drawGroove (g, { 423.5f, 73.5f, 245.0f, 143.0f });
+        drawBadge (g, { 66.0f, 167.0f, 136.0f, 15.0f }, "ZELROTARY");
+        drawBadge (g, { 478.0f, 167.0f, 136.0f, 15.0f }, "QUILLMARROWTONES");
         for (int y : { hornStripY, bassStripY })
         {
             drawLouvre (g, (float) louvreLeftX0, (float) louvreLeftX1, y);
@@ -649,18 +697,19 @@ Image makeLouvreStrip()
                 continue;
             const float dxF = ((float) x - xFront) / sigmaFront;
             const float dxB = ((float) x - xBack) / 46.0f;
-            const float core = std::pow (front, 0.7f) * std::exp (-0.5f * dxF * dxF);
-            const float haze = 0.22f * back * std::exp (-0.5f * dxB * dxB)
-                             + 0.10f * std::pow (front, 0.7f) * std::exp (-0.5f * dxF * dxF / 9.0f);
-            const float a = mask * (core + haze);
+            const float core = std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF);
+            const float glint = std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF * 9.0f);
+            const float haze = 0.25f * back * std::exp (-0.5f * dxB * dxB)
+                             + 0.15f * std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF / 9.0f);
 
             for (int y = 0; y < stripH; ++y)
             {
-                const float alpha = juce::jlimit (0.0f, 1.0f, a * rows[y] * 0.9f);
+                const float a = mask * (rows[y] * (core + haze) + (y == 1 ? 0.6f * glint : 0.0f));
+                const float alpha = juce::jlimit (0.0f, 1.0f, 1.0f - std::exp (-1.8f * a));
                 if (alpha < 1.0f / 255.0f)
                     continue;
-                const Colour warm (0xffffd9a0), hot (0xfffff6e6);
-                const Colour c = warm.interpolatedWith (hot, juce::jlimit (0.0f, 1.0f, core * rows[y]));
+                const Colour warm (0xffffc88a), hot (0xfffffaf0);
+                const Colour c = warm.interpolatedWith (hot, juce::jlimit (0.0f, 1.0f, 1.2f * (core + glint) * rows[y]));
                 data.setPixelColour (x, k * stripH + y, c.withAlpha (alpha));
             }
         }

@@ -130,12 +130,19 @@ bool writePreviews (const File& folder, const Pieces& p)
     const float ends[3] = { 0.0f, 1.0f, 0.999f };
     const Image main = composeWindow (p, 37, 20, mid, 0, false, false);
     ok &= artkit::writePng (main, folder.getChildFile ("preview-main.png"));
-    ok &= artkit::writePng (composeWindow (p, 50, 8, ends, 2, true, true), folder.getChildFile ("preview-states.png"));
+    const Image states = composeWindow (p, 50, 8, ends, 2, true, true);
+    ok &= artkit::writePng (states, folder.getChildFile ("preview-states.png"));
+    ok &= artkit::writePng (zoomed (states, { 250, 0, 430, 60 }, 3), folder.getChildFile ("zoom-bar-states.png"));
+    ok &= artkit::writePng (zoomed (states, { 250, 60, 180, 169 }, 4), folder.getChildFile ("zoom-plate-states.png"));
     ok &= artkit::writePng (composeWindow (p, 62, 30, mid, 1, false, false), folder.getChildFile ("preview-stop.png"));
     ok &= artkit::writePng (composeAbout (p), folder.getChildFile ("preview-about.png"));
     ok &= artkit::writePng (zoomed (main, { 250, 60, 180, 169 }, 4), folder.getChildFile ("zoom-plate.png"));
     ok &= artkit::writePng (zoomed (main, { 250, 0, 430, 60 }, 3), folder.getChildFile ("zoom-bar.png"));
     ok &= artkit::writePng (zoomed (main, { 0, 0, 260, 140 }, 3), folder.getChildFile ("zoom-left.png"));
+    ok &= artkit::writePng (zoomed (main, { 420, 140, 260, 89 }, 3), folder.getChildFile ("zoom-badge.png"));
+    for (int k : { 24, 30, 44 })
+        ok &= artkit::writePng (zoomed (composeWindow (p, k, k, mid, 0, false, false), { 0, 80, 680, 56 }, 2),
+                                folder.getChildFile ("louvres-" + juce::String (k) + ".png"));
     return ok;
 }
 } // namespace
