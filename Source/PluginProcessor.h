@@ -116,6 +116,7 @@ public:
     // a program selection records the index without applying the program,
     // so that a host's program call right after the state keeps its values.
     std::atomic<juce::int64> lastStateLoadTime{0};
+    HostNotifier hostNotifier{*this};
 
     // Sustain pedal: its last position, and the speed it chose in toggle
     // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
@@ -149,7 +150,6 @@ private:
     SignalChain chain;
     ParameterQueue parameterQueue;
     std::atomic<std::thread::id> dspOwnerThread{};
-    HostNotifier hostNotifier{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessor)
 };

@@ -18,7 +18,7 @@ void HostNotifier::ProgramChanged()
         pending.store(true, std::memory_order_release);
 }
 
-void HostNotifier::timerCallback()
+void HostNotifier::DeliverPending()
 {
     if (pending.exchange(false, std::memory_order_acq_rel))
         Deliver();

@@ -17,8 +17,12 @@ public:
     // Any thread: at once on the message thread, else within one timer tick.
     void ProgramChanged();
 
+    // Message thread: delivers a notice flagged from another thread. The
+    // timer calls it on every tick.
+    void DeliverPending();
+
 private:
-    void timerCallback() override;
+    void timerCallback() override { DeliverPending(); }
     void Deliver();
 
     juce::AudioProcessor& processor;

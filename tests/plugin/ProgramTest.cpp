@@ -1,0 +1,246 @@
+#include "ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace NALU52param;
+
+namespace
+{
+struct ProgramChangeCounter : juce::AudioProcessorListener
+{
+    int count = 0;
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            ++count;
+    }
+};
+
+void ExpectDefaultsExcept(const ZelRotaryAudioProcessor& p, std::initializer_list<std::pair<int, int>> changed)
+{
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        int expected = FxParams[i].defaultValue;
+        for (auto [index, value] : changed)
+            if (index == i)
+                expected = value;
+        EXPECT_EQ(IntegerValue(p, i), expected) << FxParams[i].id;
+    }
+}
+
+// Program 3: Volume and Drive only; program 5: Level, with an entry the
+// table does not know and a second Level entry that wins.
+TestBank MakeBank()
+{
+    TestBank bank;
+    bank.SetName(0, "First");
+    bank.AddEntry(0, "rot_am", 10);
+    bank.SetName(3, "Volume and Drive");
+    bank.AddEntry(3, "veq_vol", 100);
+    bank.AddEntry(3, "rot_dr", 90);
+    bank.SetName(5, "Caf\xe9"); // Latin-1
+    bank.AddEntry(5, "rev_lv", 3);
+    bank.AddEntry(5, "xyz_no", 50);
+    bank.AddEntry(5, "", 50);
+    bank.AddEntry(5, "rev_lv", 70);
+    return bank;
+}
+} // namespace
+
+TEST(Programs, WithoutABankEveryProgramIsEmptyAndSelectsTheDefaults)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    EXPECT_EQ(p->getNumPrograms(), 128);
+    EXPECT_EQ(p->getCurrentProgram(), 0);
+    for (int i = 0; i < 128; ++i)
+        EXPECT_TRUE(p->getProgramName(i).isEmpty());
+    p->parameters[kDrive]->setValue(1.0f);
+    p->setCurrentProgram(7);
+    ExpectDefaultsExcept(*p, {});
+}
+
+TEST(Programs, ABankIsLoadedAndProgramZeroAppliedAtConstruction)
+{
+    TestDataFolder folder;
+    MakeBank().WriteTo(folder);
+    auto p = folder.MakeProcessor();
+    EXPECT_EQ(p->getCurrentProgram(), 0);
+    EXPECT_EQ(p->getProgramName(0), "First");
+    EXPECT_EQ(p->getProgramName(5), juce::String(juce::CharPointer_UTF8("Caf\xc3\xa9")));
+    ExpectDefaultsExcept(*p, {{kAmbience, 10}});
+    EXPECT_EQ(p->GetSignalChain().LastValue(kAmbience), 10); // reached the new core
+}
+
+TEST(Programs, SelectingSetsDefaultsThenEntries)
+{
+    TestDataFolder folder;
+    MakeBank().WriteTo(folder);
+    auto p = folder.MakeProcessor();
+    p->parameters[kNoises]->setValue(1.0f);
+    p->setCurrentProgram(3);
+    ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
+    p->setCurrentProgram(5);
+    ExpectDefaultsExcept(*p, {{kReverbLevel, 70}});
+}
+
+TEST(Programs, BanksOfTheWrongSizeOrTagAreIgnored)
+{
+    struct Case { const char* what; size_t size; int32_t tag0; int32_t tag1; bool accepted; };
+    const Case cases[] = {
+        {"exact", ZelPrograms::kBankFileSize, ZelPrograms::kRecordTag, 0, true},
+        {"one byte short", ZelPrograms::kBankFileSize - 1, ZelPrograms::kRecordTag, 0, false},
+        {"one byte long", ZelPrograms::kBankFileSize + 1, ZelPrograms::kRecordTag, 0, false},
+        {"wrong tag", ZelPrograms::kBankFileSize, 0x3237584B, ZelPrograms::kRecordTag, false},
+        {"only the first tag counts", ZelPrograms::kBankFileSize, ZelPrograms::kRecordTag, 12345, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestDataFolder folder;
+        auto bank = MakeBank();
+        bank.records[0].tag = c.tag0;
+        bank.records[1].tag = c.tag1;
+        bank.WriteTo(folder, c.size);
+        auto p = folder.MakeProcessor();
+        EXPECT_EQ(p->getProgramName(3), c.accepted ? "Volume and Drive" : "");
+        EXPECT_EQ(IntegerValue(*p, kAmbience), c.accepted ? 10 : 64);
+    }
+}
+
+TEST(Programs, AnEntryIdWithoutTerminatorIsReadWithinItsField)
+{
+    TestDataFolder folder;
+    auto bank = MakeBank();
+    auto& entry = bank.records[0].entries[1];
+    std::memset(entry.id, 'r', sizeof(entry.id)); // 16 bytes, no terminator
+    entry.value = 5;
+    bank.WriteTo(folder);
+    auto p = folder.MakeProcessor();
+    ExpectDefaultsExcept(*p, {{kAmbience, 10}});
+}
+
+TEST(Programs, HostIsToldOfEachNewProgramOnly)
+{
+    TestDataFolder folder;
+    MakeBank().WriteTo(folder);
+    auto p = folder.MakeProcessor();
+    ProgramChangeCounter counter;
+    p->addListener(&counter);
+
+    p->setCurrentProgram(0); // already current: nothing at all
+    EXPECT_EQ(counter.count, 0);
+    p->setCurrentProgram(3);
+    EXPECT_EQ(counter.count, 1);
+    p->setCurrentProgram(128);
+    p->setCurrentProgram(-1);
+    EXPECT_EQ(p->getCurrentProgram(), 3);
+    EXPECT_EQ(counter.count, 1);
+
+    // Off the message thread the notice waits for the message thread.
+    std::thread([&] { p->setCurrentProgram(5); }).join();
+    EXPECT_EQ(p->getCurrentProgram(), 5);
+    EXPECT_EQ(counter.count, 1);
+    p->hostNotifier.DeliverPending();
+    EXPECT_EQ(counter.count, 2);
+    p->hostNotifier.DeliverPending();
+    EXPECT_EQ(counter.count, 2);
+    p->removeListener(&counter);
+}
+
+TEST(Programs, WithinTwoHundredMsOfARestoreOnlyTheIndexChanges)
+{
+    TestDataFolder folder;
+    MakeBank().WriteTo(folder);
+    auto p = folder.MakeProcessor();
+    juce::MemoryBlock state;
+    p->parameters[kDrive]->setValue(0.25f);
+    p->getStateInformation(state);
+    p->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+
+    ProgramChangeCounter counter;
+    p->addListener(&counter);
+    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 50;
+    p->setCurrentProgram(3);
+    EXPECT_EQ(p->getCurrentProgram(), 3);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f);
+    EXPECT_EQ(IntegerValue(*p, kVolume), 64);
+
+    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 250;
+    p->setCurrentProgram(5);
+    ExpectDefaultsExcept(*p, {{kReverbLevel, 70}});
+
+    // A clock set back after the restore does not hold programs back.
+    p->lastStateLoadTime = juce::Time::currentTimeMillis() + 60000;
+    p->setCurrentProgram(3);
+    ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
+    p->removeListener(&counter);
+}
+
+TEST(Programs, NamesChangeInMemoryWithinTheField)
+{
+    TestDataFolder folder;
+    MakeBank().WriteTo(folder);
+    auto p = folder.MakeProcessor();
+
+    p->changeProgramName(3, "Renamed");
+    EXPECT_EQ(p->getProgramName(3), "Renamed");
+    EXPECT_EQ(p->getProgramName(4), "");
+    const auto nonAscii = juce::String(juce::CharPointer_UTF8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    p->changeProgramName(4, nonAscii);
+    EXPECT_EQ(p->getProgramName(4), nonAscii);
+
+    // 286 ASCII bytes and a two-byte character: the character does not fit
+    // with the terminator and is left out whole.
+    const auto longName = juce::String::repeatedString("a", 286) + juce::String(juce::CharPointer_UTF8("\xc3\xa9zz"));
+    p->changeProgramName(6, longName);
+    EXPECT_EQ(p->getProgramName(6), juce::String::repeatedString("a", 286));
+    p->changeProgramName(7, juce::String::repeatedString("b", 1000));
+    EXPECT_EQ(p->getProgramName(7), juce::String::repeatedString("b", 287));
+    EXPECT_EQ(p->getProgramName(8), ""); // the neighbour is untouched
+
+    p->changeProgramName(128, "x");
+    p->changeProgramName(-1, "x");
+    EXPECT_EQ(p->getProgramName(128), "");
+    EXPECT_EQ(p->getProgramName(-1), "");
+
+    // The file is never written.
+    TestDataFolder reference;
+    MakeBank().WriteTo(reference);
+    EXPECT_TRUE(folder.File(ZelPrograms::kBankFileName).hasIdenticalContentTo(reference.File(ZelPrograms::kBankFileName)));
+}
+
+TEST(Programs, FactoryBankHas128NamedProgramsAndStartsWithTheFirst)
+{
+    const juce::File built(ZEL_FACTORY_BANK_FILE);
+    ASSERT_TRUE(built.existsAsFile());
+    TestDataFolder folder;
+    ASSERT_TRUE(built.copyFileTo(folder.File(ZelPrograms::kBankFileName)));
+    auto p = folder.MakeProcessor();
+
+    juce::StringArray names;
+    for (int i = 0; i < 128; ++i)
+    {
+        const auto name = p->getProgramName(i);
+        EXPECT_TRUE(name.isNotEmpty()) << i;
+        EXPECT_LT(name.length(), 24) << i;
+        names.addIfNotAlreadyThere(name);
+    }
+    EXPECT_EQ(names.size(), 128);
+
+    juce::MemoryBlock data;
+    ASSERT_TRUE(built.loadFileAsData(data));
+    const auto& first = *static_cast<const ZelPrograms::ProgramRecord*>(data.getData());
+    int numEntries = 0;
+    for (const auto& entry : first.entries)
+        if (entry.id[0] != 0)
+        {
+            ++numEntries;
+            EXPECT_EQ(IntegerValue(*p, FindParamIndex(entry.id)), entry.value) << entry.id;
+        }
+    EXPECT_GT(numEntries, 0);
+}

@@ -1,0 +1,168 @@
+#include "ControlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace NALU52param;
+
+namespace
+{
+juce::MemoryBlock Frame(const juce::String& text, int lengthField)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(0x21324356);
+    out.writeInt(lengthField);
+    out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte(0);
+    out.flush();
+    return block;
+}
+
+juce::MemoryBlock Frame(const juce::String& text)
+{
+    return Frame(text, static_cast<int>(text.getNumBytesAsUTF8()));
+}
+
+std::vector<float> Values(const ZelRotaryAudioProcessor& p)
+{
+    std::vector<float> v;
+    for (auto* param : p.parameters)
+        v.push_back(param->getValue());
+    return v;
+}
+} // namespace
+
+TEST(State, BlockIsFramedXmlWithTwentyDecimals)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    juce::MemoryBlock block;
+    p->getStateInformation(block);
+
+    const auto* bytes = static_cast<const char*>(block.getData());
+    ASSERT_GT(block.getSize(), 9u);
+    EXPECT_EQ(std::string(bytes, 4), "VC2!");
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes + 4), block.getSize() - 9);
+    EXPECT_EQ(bytes[block.getSize() - 1], 0);
+
+    const std::string text(bytes + 8, block.getSize() - 9);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.rfind("<ZelROTARYPRESET><PARAM ID=\"glb_byp\" ValueFloat=\"0.00000000000000000000\" "
+                         "ValueMidi=\"0\">BYPASS</PARAM><PARAM ID=\"veq_vol\" "
+                         "ValueFloat=\"0.50393700599670410156\" ValueMidi=\"64\">Volume</PARAM>",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("<PARAM ID=\"rot_br\" ValueFloat=\"1.00000000000000000000\" ValueMidi=\"1\">Front Stop</PARAM>"),
+              std::string::npos);
+    const auto root = juce::parseXML(juce::String(text));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getNumChildElements(), kNumParams);
+}
+
+TEST(State, ValuesOutsideTheRangeAreWrittenAsTheyStand)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    p->parameters[kDrive]->setValue(-0.25f);
+    juce::MemoryBlock block;
+    p->getStateInformation(block);
+    const std::string text(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
+    EXPECT_NE(text.find("ID=\"rot_dr\" ValueFloat=\"-0.25000000000000000000\" ValueMidi=\"-31\""), std::string::npos);
+}
+
+TEST(State, SaveAndRestoreGivesEveryValueBackExactly)
+{
+    TestDataFolder folder;
+    auto a = folder.MakeProcessor();
+    for (int i = 0; i < kNumParams; ++i)
+        a->parameters[i]->setValue(ToNormalisedValue(FxParams[i].maxValue, (i * 37) % (FxParams[i].maxValue + 1)));
+    a->parameters[kVolume]->setValue(0.123456789f); // not a step of the value model
+    juce::MemoryBlock block;
+    a->getStateInformation(block);
+
+    auto b = folder.MakeProcessor();
+    b->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+    EXPECT_EQ(Values(*b), Values(*a));
+    EXPECT_EQ(b->getCurrentProgram(), 0);
+}
+
+TEST(State, PartialReorderedAndLowerCaseDocumentsRestoreWhatTheyHold)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    p->prepareToPlay(44100.0, 64);
+    const auto before = Values(*p);
+    const auto block = Frame("<zelrotarypreset>"
+                             "<param ID=\"rev_lv\" ValueFloat=\"0.75\"/>"
+                             "<PARAM ID=\"rot_dr\" ValueFloat=\"0.5\" ValueMidi=\"3\">x</PARAM>"
+                             "<PARAM ID=\"rot_am\"/>"
+                             "<PARAM ID=\"nope\" ValueFloat=\"0.9\"/>"
+                             "<PARAM ValueFloat=\"0.9\"/>"
+                             "<OTHER ID=\"rot_cb\" ValueFloat=\"0.9\"/>"
+                             "</zelrotarypreset>");
+    p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+
+    auto expected = before;
+    expected[kReverbLevel] = 0.75f;
+    expected[kDrive] = 0.5f;   // ValueMidi is never read
+    expected[kAmbience] = 0.0f; // no "ValueFloat"
+    EXPECT_EQ(Values(*p), expected);
+
+    // The values reach the DSP with the next block.
+    juce::AudioBuffer<float> audio(2, 16);
+    audio.clear();
+    juce::MidiBuffer midi;
+    p->processBlock(audio, midi);
+    EXPECT_EQ(p->GetSignalChain().LastValue(kReverbLevel), 95);
+    EXPECT_EQ(p->GetSignalChain().LastValue(kDrive), 63);
+}
+
+TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    const juce::String good = "<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/></ZelROTARYPRESET>";
+    const int n = static_cast<int>(good.getNumBytesAsUTF8());
+
+    auto wrongMagic = Frame(good);
+    static_cast<char*>(wrongMagic.getData())[0] = 'X';
+    const juce::MemoryBlock garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b", 11);
+    struct Case { const char* what; juce::MemoryBlock block; int size; };
+    const Case cases[] = {
+        {"8 bytes", Frame(good), 8},
+        {"truncated text", Frame(good), 8 + n / 2},
+        {"zero length", Frame(good, 0), -1},
+        {"negative length", Frame(good, -5), -1},
+        {"wrong magic", wrongMagic, -1},
+        {"garbage", garbage, -1},
+        {"another root", Frame("<SOMEPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/></SOMEPRESET>"), -1},
+        {"not xml", Frame("hello"), -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto before = Values(*p);
+        p->lastStateLoadTime = 0;
+        const int size = c.size >= 0 ? c.size : static_cast<int>(c.block.getSize());
+        p->setStateInformation(c.block.getData(), size);
+        EXPECT_EQ(Values(*p), before);
+        EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()), static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
+    }
+    p->setStateInformation(nullptr, 0);
+    EXPECT_EQ(IntegerValue(*p, kDrive), 0);
+}
+
+TEST(State, ALengthFieldBeyondTheBlockReadsOnlyTheBlock)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    const juce::String text = "<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/></ZelROTARYPRESET>";
+    // A copy of exactly the block's size, so that a read past it is caught
+    // by the address sanitizer; the length field claims a megabyte.
+    const auto framed = Frame(text, 1 << 20);
+    std::vector<char> exact(static_cast<const char*>(framed.getData()),
+                            static_cast<const char*>(framed.getData()) + framed.getSize() - 1);
+    p->setStateInformation(exact.data(), static_cast<int>(exact.size()));
+    EXPECT_EQ(IntegerValue(*p, kDrive), 127);
+}
