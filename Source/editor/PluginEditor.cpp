@@ -156,7 +156,7 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
 {
     programLabel.addMouseListener(this, false);
     programLabel.setBounds(270, 14, 140, 28);
-    const auto name = ProgramName(rotaryProcessor.getCurrentProgram());
+    const auto name = rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram());
     programLabel.setText(name.isEmpty() ? "Couldn't load Programs!" : name, juce::dontSendNotification);
     programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     programLabel.setColour(juce::Label::textColourId, kProgramTextColour);

@@ -78,7 +78,6 @@ private:
     void WriteSpeed(double switchValue);
 
     // Program navigation.
-    juce::String ProgramName(int index);
     void ShowProgramMenu();
     void SelectProgram(int index);
 

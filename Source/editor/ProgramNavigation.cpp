@@ -1,31 +1,21 @@
 #include "PluginEditor.h"
 
-namespace
-{
-constexpr int kNumPrograms = 128;
-}
-
-juce::String ZelRotaryAudioProcessorEditor::ProgramName(int index)
-{
-    return rotaryProcessor.getProgramName(index);
-}
-
 void ZelRotaryAudioProcessorEditor::ShiftProgram(int up)
 {
     const int current = rotaryProcessor.getCurrentProgram();
-    if (up != 0 && current < kNumPrograms - 1)
+    if (up != 0 && current < rotaryProcessor.getNumPrograms() - 1)
         rotaryProcessor.setCurrentProgram(current + 1);
     else if (up == 0 && current > 0)
         rotaryProcessor.setCurrentProgram(current - 1);
-    programLabel.setText(ProgramName(rotaryProcessor.getCurrentProgram()), juce::dontSendNotification);
+    programLabel.setText(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()), juce::dontSendNotification);
 }
 
 void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 {
     const int current = rotaryProcessor.getCurrentProgram();
     juce::PopupMenu menu;
-    for (int i = 0; i < kNumPrograms; ++i)
-        menu.addItem(i + 1, ProgramName(i), true, i == current);
+    for (int i = 0; i < rotaryProcessor.getNumPrograms(); ++i)
+        menu.addItem(i + 1, rotaryProcessor.getProgramName(i), true, i == current);
 
     // Asynchronous: the host may close the editor while the menu is open.
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
@@ -39,5 +29,5 @@ void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 void ZelRotaryAudioProcessorEditor::SelectProgram(int index)
 {
     rotaryProcessor.setCurrentProgram(index);
-    programLabel.setText(ProgramName(index), juce::dontSendNotification);
+    programLabel.setText(rotaryProcessor.getProgramName(index), juce::dontSendNotification);
 }
