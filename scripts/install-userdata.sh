@@ -26,7 +26,7 @@ for src in "$bank" "$repo/presets/Settings.xml" "$repo/presets/MidiMap.xml"; do
     if [[ -e "$target" ]]; then
         echo "kept      $target"
     else
-        cp -- "$src" "$target"
+        cp -n -- "$src" "$target"
         echo "installed $target"
     fi
 done

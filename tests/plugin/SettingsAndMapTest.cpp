@@ -175,3 +175,30 @@ TEST(MidiMap, TheProcessorReadsItsDataFolder)
     EXPECT_EQ(p->midiMap[kAmbience].cc, 12);
     EXPECT_EQ(p->midiMap[kVolume].cc, 7);
 }
+
+TEST(UserDataExamples, TheInstalledExamplesHoldExactlyTheDefaults)
+{
+    const juce::File presets(ZEL_PRESETS_DIR);
+    const auto s = Settings::Read(presets.getChildFile(Settings::kFileName));
+    EXPECT_EQ(s.receiveProgramChange, 0);
+    EXPECT_EQ(s.sustainPedalMode, 0);
+    EXPECT_EQ(s.outputLevel, 2);
+    EXPECT_EQ(s.editWindowOnTop, 0);
+
+    // An entry of the example must replace the default with the same values;
+    // a dropped element would leave the default and not be noticed, so each
+    // parameter is checked for an element of its own.
+    MidiMap fromFile;
+    for (int i = 0; i < kNumParams; ++i)
+        fromFile[i] = {-2, -2, -2, -2};
+    fromFile.Read(presets.getChildFile(MidiMap::kFileName));
+    const MidiMap defaults;
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        SCOPED_TRACE(FxParams[i].id);
+        EXPECT_EQ(fromFile[i].cc, defaults[i].cc);
+        EXPECT_EQ(fromFile[i].channel, defaults[i].channel);
+        EXPECT_EQ(fromFile[i].min, defaults[i].min);
+        EXPECT_EQ(fromFile[i].max, defaults[i].max);
+    }
+}
