@@ -50,7 +50,7 @@ void OpenAndClose(ZelRotaryAudioProcessor& processor, int times)
 {
     for (int i = 0; i < times; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        auto editor = std::make_unique<ZelRotaryAudioProcessorEditor>(processor);
         // Let the timer poll the rotors while the audio thread moves them.
         editortest::PumpMessages(i % 10 == 0 ? 60 : 2);
     }
@@ -68,9 +68,24 @@ TEST(EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesNothingBehind)
     OpenAndClose(*processor, 100);
     const size_t after = HeapInUse();
 
+    size_t oneEditor = 0;
+    {
+        ZelRotaryAudioProcessorEditor editor(*processor);
+        oneEditor = HeapInUse() - after;
+    }
+
     EXPECT_EQ(processor->getActiveEditor(), nullptr);
     EXPECT_GT(audio.blocks.load(), 0);
-    // One editor holds tens of kilobytes; a leak of one per cycle would show
-    // as megabytes.
-    EXPECT_LT(after, before + 256 * 1024) << "heap grew by " << (after - before) << " bytes";
+    // Allocator noise stays far below the cost of even a few lost editors.
+    const auto growth = static_cast<long long>(after) - static_cast<long long>(before);
+    EXPECT_LT(growth, static_cast<long long>(5 * oneEditor)) << "one editor holds " << oneEditor << " bytes";
+    RecordProperty("heapGrowthBytes", std::to_string(growth));
+    RecordProperty("editorBytes", std::to_string(oneEditor));
+}
+
+TEST(EditorLifecycle, HostGetsTheImageEditor)
+{
+    auto processor = editortest::MakeProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+    EXPECT_NE(dynamic_cast<ZelRotaryAudioProcessorEditor*>(editor.get()), nullptr);
 }
