@@ -2,18 +2,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace NALU52param;
 
 // Cost of the whole chain per processed frame, at the table defaults and
 // with every stage busy.
-static void BM_FullChain(benchmark::State& state)
+namespace
 {
-    const bool busy = state.range(0) != 0;
-    SignalChain chain;
+constexpr int kBlock = 512;
+
+// A chain prepared for the host rate with every parameter at its table
+// default, or with every stage busy: drive, noises, tube feedback, fast.
+void SetUp(SignalChain& chain, double hostRate, bool busy)
+{
     chain.CreateDSPCore(44100.0f);
     chain.dspBusy = false;
+    chain.Prepare(hostRate);
     for (int i = 0; i < kNumParams; ++i)
         chain.SetParameter(i, FxParams[i].defaultValue);
     if (busy)
@@ -23,12 +29,24 @@ static void BM_FullChain(benchmark::State& state)
         chain.SetParameter(kTubeFeedback, 64);
         chain.SetParameter(kSlowFast, 1);
     }
-    constexpr int kBlock = 512;
+}
+
+void Fill(std::vector<float>& left, std::vector<float>& right)
+{
+    for (int i = 0; i < kBlock; ++i)
+        left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
+}
+} // namespace
+
+static void BM_FullChain(benchmark::State& state)
+{
+    const bool busy = state.range(0) != 0;
+    SignalChain chain;
+    SetUp(chain, 44100.0, busy);
     std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : state)
     {
-        for (int i = 0; i < kBlock; ++i)
-            left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
+        Fill(left, right);
         chain.ProcessBlock(left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());
     }
@@ -36,3 +54,25 @@ static void BM_FullChain(benchmark::State& state)
     state.SetLabel(busy ? "every stage busy" : "defaults");
 }
 BENCHMARK(BM_FullChain)->Arg(0)->Arg(1);
+
+// One second of host frames at the given host rate, every stage busy: above
+// 48000 only one frame in skipCount + 1 runs the chain, so a second costs
+// about what a second at the working rate costs.
+static void BM_FullChainHostRate(benchmark::State& state)
+{
+    const double hostRate = static_cast<double>(state.range(0));
+    SignalChain chain;
+    SetUp(chain, hostRate, true);
+    std::vector<float> left(kBlock), right(kBlock);
+    const int framesPerSecond = static_cast<int>(hostRate);
+    for (auto _ : state)
+        for (int done = 0; done < framesPerSecond; done += kBlock)
+        {
+            Fill(left, right);
+            chain.ProcessBlock(left.data(), right.data(), std::min(kBlock, framesPerSecond - done));
+            benchmark::DoNotOptimize(left.data());
+        }
+    state.SetItemsProcessed(state.iterations() * framesPerSecond);
+    state.SetLabel("time per host second");
+}
+BENCHMARK(BM_FullChainHostRate)->Arg(44100)->Arg(96000)->Arg(192000)->Unit(benchmark::kMillisecond);
