@@ -76,6 +76,8 @@ TEST(EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesNothingBehind)
 
     EXPECT_EQ(processor->getActiveEditor(), nullptr);
     EXPECT_GT(audio.blocks.load(), 0);
+    if (oneEditor == 0)
+        GTEST_SKIP() << "no allocator statistics (valgrind or a sanitizer): its own leak report decides";
     // Allocator noise stays far below the cost of even a few lost editors.
     const auto growth = static_cast<long long>(after) - static_cast<long long>(before);
     EXPECT_LT(growth, static_cast<long long>(5 * oneEditor)) << "one editor holds " << oneEditor << " bytes";

@@ -293,8 +293,8 @@ TEST_F(Editor, OnlyAPressOnTheProgramNameOpensAMenu)
     };
     for (auto [target, opensMenu] : presses)
     {
+        // The menu window opens at once; its choice comes back later.
         editor->mouseDown(editortest::MakeMouseEvent(*target, { 5.0f, 5.0f }));
-        PumpMessages(20);
         EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(), opensMenu) << target->getComponentID();
         PumpMessages(20);
     }
