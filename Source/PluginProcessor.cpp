@@ -126,15 +126,16 @@ void ZelRotaryAudioProcessor::ApplyQueuedChanges()
     while (parameterQueue.Pop(change))
         ApplyParameter(change.index, change.value);
 
-    // Changes were dropped by a full queue: the parameter objects hold every
-    // latest value, so send each one that the DSP has not seen yet.
-    if (parameterQueue.TakeOverflow())
-        for (int i = 0; i < kNumParams; ++i)
-        {
-            const int n = parameters[i]->IntegerValue();
-            if (n != chain.LastValue(i))
-                ApplyParameter(i, n);
-        }
+    // The queue alone can end on a stale value: a full queue drops changes,
+    // and two threads can store their values in one order and queue them in
+    // the other. The parameter objects hold every latest value, so send each
+    // one that the DSP has not seen yet.
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const int n = parameters[i]->IntegerValue();
+        if (n != chain.LastValue(i))
+            ApplyParameter(i, n);
+    }
 }
 
 void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
