@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 #include "HostedPlugin.h"
+#include "PluginStateValues.h"
+#include "ParamTables.h"
 #include "ToolError.h"
 
 namespace zelrender
@@ -53,15 +55,32 @@ void PluginSession::SelectProgram(int program)
     instance.setCurrentProgram(program);
 }
 
-// Values the plug-in sets itself reach the host side only after the next
-// processed block; until then a host-side change to the same parameter could
-// be compared against a stale value and dropped. An empty block carries the
-// echo, and hands over pending host-side changes, without advancing audio.
+// Values the plug-in sets itself (program recall, a restored state) reach
+// the host side late or not at all, and a host-side change compared against
+// a stale value would be dropped. An empty block hands the plug-in pending
+// host-side changes without advancing audio; then the host's view is set to
+// the plug-in's own values, read from its state, and handed over with a
+// second empty block (the plug-in ignores values it already holds).
 void PluginSession::FlushParameterEcho()
 {
     juce::AudioBuffer<float> empty(2, 0);
     juce::MidiBuffer midi;
-    plugin.Instance().processBlock(empty, midi);
+    auto& instance = plugin.Instance();
+    instance.processBlock(empty, midi);
+
+    juce::MemoryBlock state;
+    instance.getStateInformation(state);
+    const auto values = ReadPluginValues(state);
+    if (!values)
+        return;
+    for (int i = 0; i < NALU52param::kNumParams; ++i)
+    {
+        auto& parameter = plugin.TableParameter(i);
+        const float v = (*values)[static_cast<size_t>(i)];
+        if (parameter.getValue() != v)
+            parameter.setValue(v);
+    }
+    instance.processBlock(empty, midi);
 }
 
 void PluginSession::SaveState(const juce::String& path)
