@@ -28,6 +28,11 @@ EditWindowController::EditWindowController(ZelRotaryAudioProcessor& p) : process
 
 EditWindowController::~EditWindowController()
 {
+    Close();
+}
+
+void EditWindowController::Close()
+{
     delete editWindow.getComponent();
 }
 

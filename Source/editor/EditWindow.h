@@ -31,6 +31,9 @@ public:
     // Copies the parameter values into the window's controls, if it exists.
     void Sync();
 
+    // Deletes the window, with its panel, if it is open.
+    void Close();
+
     ZelEditWindow* GetWindow() const { return editWindow.getComponent(); }
     EditPanel* GetPanel() const { return editPanel.getComponent(); }
 

@@ -75,6 +75,7 @@ ZelRotaryAudioProcessorEditor::~ZelRotaryAudioProcessorEditor()
     uiTimer->stopTimer();
     uiTimer.reset();
     tooltipWindow.setLookAndFeel(nullptr);
+    editWindow.Close();
 }
 
 void ZelRotaryAudioProcessorEditor::paint(juce::Graphics& g)

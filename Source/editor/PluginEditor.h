@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AboutScreen.h"
+#include "EditWindow.h"
 #include "Filmstrip.h"
 #include "PluginProcessor.h"
 
@@ -63,6 +64,7 @@ public:
     Animation hornAnimation;
     Animation bassAnimation;
     std::unique_ptr<UI_Timer> uiTimer;
+    EditWindowController editWindow { rotaryProcessor };
 
 private:
     void CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y);
@@ -83,8 +85,9 @@ private:
 
     // The effect edit window: opened by EDIT, and kept in step by the timer
     // while it is open.
-    void OpenEditWindow() {}
-    void SyncEditWindow() {}
+    using BasicWindow = ZelEditWindow;
+    void OpenEditWindow() { editWindow.Show(); }
+    void SyncEditWindow() { editWindow.Sync(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)
 };

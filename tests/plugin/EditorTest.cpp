@@ -299,3 +299,26 @@ TEST_F(Editor, OnlyAPressOnTheProgramNameOpensAMenu)
         PumpMessages(20);
     }
 }
+
+TEST_F(Editor, EditButtonOpensOneWindowThatFollowsTheHostAndCloses)
+{
+    editor->editButton.onClick();
+    auto* window = editor->editWindow.GetWindow();
+    ASSERT_NE(window, nullptr);
+    editor->editButton.onClick();
+    EXPECT_EQ(editor->editWindow.GetWindow(), window); // still the one window
+
+    // A host change reaches the open panel within one timer tick.
+    processor->parameters[NALU52param::kReverbDecay]->setValue(0.0f);
+    editor->uiTimer->timerCallback();
+    auto* decay = editor->editWindow.GetPanel()->findChildWithID("rev_dc");
+    ASSERT_NE(decay, nullptr);
+    auto* slider = dynamic_cast<juce::Slider*>(decay);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getValue(), 0.0);
+
+    // Closing the editor deletes the window with it.
+    juce::Component::SafePointer<juce::Component> open(window);
+    editor.reset();
+    EXPECT_EQ(open.getComponent(), nullptr);
+}
