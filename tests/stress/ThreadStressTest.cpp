@@ -53,6 +53,14 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
     std::atomic<int> badSamples{0};
     std::atomic<int> valuesOutOfRange{0};
 
+    // Each writer does a burst of work per audio block, so that the audio
+    // thread gets its share of the two cores whatever the build.
+    auto waitForNextBlock = [&](int& seen) {
+        while (!stop && blocksDone == seen)
+            std::this_thread::yield();
+        seen = blocksDone;
+    };
+
     auto processOneBlock = [&](juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int64_t position) {
         std::lock_guard<std::mutex> lock(hostLock);
         AudioChecks::FillInput(buffer, position);
@@ -90,27 +98,29 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
 
     auto automation = std::thread([&] { // the host's automation thread
         std::mt19937 rng(2);
-        while (!stop)
-        {
-            const int i = static_cast<int>(rng() % kNumParams);
-            p->parameters[i]->setValue(RandomValue(rng, i));
-        }
+        for (int seen = 0; !stop; waitForNextBlock(seen))
+            for (int k = 0; k < 16; ++k)
+            {
+                const int i = static_cast<int>(rng() % kNumParams);
+                p->parameters[i]->setValue(RandomValue(rng, i));
+            }
     });
 
     auto editor = std::thread([&] { // the editor's controls
         std::mt19937 rng(3);
-        while (!stop)
-        {
-            const int i = 1 + static_cast<int>(rng() % (kNumParams - 1));
-            p->parameters[i]->SetFromPlugin(RandomValue(rng, i));
-        }
+        for (int seen = 0; !stop; waitForNextBlock(seen))
+            for (int k = 0; k < 8; ++k)
+            {
+                const int i = 1 + static_cast<int>(rng() % (kNumParams - 1));
+                p->parameters[i]->SetFromPlugin(RandomValue(rng, i));
+            }
     });
 
     auto programsAndStates = std::thread([&] {
         std::mt19937 rng(4);
         juce::MemoryBlock state;
         p->getStateInformation(state);
-        while (!stop)
+        for (int seen = 0; !stop; waitForNextBlock(seen))
         {
             p->setCurrentProgram(static_cast<int>(rng() % 16));
             if (rng() % 4 == 0)
@@ -119,22 +129,17 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
                 p->getStateInformation(state);
             }
             (void)p->getProgramName(p->getCurrentProgram());
-            std::this_thread::yield();
         }
     });
 
     auto rateChanges = std::thread([&] {
         std::mt19937 rng(5);
         const double rates[] = {44100.0, 48000.0, 88200.0, 96000.0};
-        int lastBlock = 0;
-        while (!stop)
+        for (int seen = 0, next = 40; !stop; waitForNextBlock(seen))
         {
-            if (blocksDone - lastBlock < 40)
-            {
-                std::this_thread::yield();
+            if (seen < next)
                 continue;
-            }
-            lastBlock = blocksDone;
+            next = seen + 40;
             std::lock_guard<std::mutex> lock(hostLock);
             p->prepareToPlay(rates[rng() % 4], 256);
         }
