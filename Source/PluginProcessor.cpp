@@ -10,7 +10,9 @@ using namespace NALU52param;
 
 //==============================================================================
 ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& owner, const FxParam& row)
-    : ownerProcessor(&owner),
+    : AudioProcessorParameterWithID(juce::ParameterID(Latin1ToString(row.id, sizeof(row.id)), 1),
+                                    Latin1ToString(row.name, sizeof(row.name))),
+      ownerProcessor(&owner),
       maxValue(row.maxValue),
       value(ToNormalisedValue(row.maxValue, row.defaultValue)),
       normalisedDefault(ToNormalisedValue(row.maxValue, row.defaultValue)),

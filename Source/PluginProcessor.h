@@ -18,7 +18,10 @@ class ZelRotaryAudioProcessor : public juce::AudioProcessor
 public:
     // One row of the parameter table as the host sees it. Switches are
     // continuous to the host; the integer value is recovered by truncation.
-    class ZelParameter : public juce::AudioProcessorParameter
+    // It carries its table id so that formats which name parameters by text
+    // (LV2) get a unique, readable one; VST3 keeps the table index as the
+    // parameter's identity.
+    class ZelParameter : public juce::AudioProcessorParameterWithID
     {
     public:
         ZelParameter(ZelRotaryAudioProcessor& owner, const NALU52param::FxParam& row);

@@ -44,6 +44,9 @@ target_include_directories(ZelRotary PRIVATE
 target_compile_definitions(ZelRotary
     PUBLIC
         JUCE_VST3_CAN_REPLACE_VST2=1
+        # VST3 parameter ids are the table indices, whatever text id a
+        # parameter carries.
+        JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
         JUCE_WEB_BROWSER=0
