@@ -5,29 +5,13 @@
 # usage: control_test.sh <zel-render> <ZelRotary.vst3> <factory bank file>
 set -uo pipefail
 
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 <zel-render> <ZelRotary.vst3> <bank>" >&2
-    exit 2
-fi
-ZR=$(realpath "$1")
-BUNDLE=$(realpath "$2")
-BANK=$(realpath "$3")
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
+source "$(dirname "$(realpath "$0")")/common.sh"
+BANK=$(realpath "${3:-}")
+e2e_start "<zel-render> <ZelRotary.vst3> <factory bank>" 3 "$@"
 DATA="$XDG_CONFIG_HOME/Quillmarrowtones/Zel KX7 II"
 mkdir -p "$DATA"
 cp "$BANK" "$DATA/"
-cd "$WORK" || exit 2
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-zr() { "$ZR" --plugin "$BUNDLE" "$@"; }
 # "id value_int" for every parameter of an --info listing.
 values() { sed -n 's/^param [0-9]* \([a-z_]*\) .* value_int=\(-\?[0-9]*\) .*/\1 \2/p' "$1"; }
 
@@ -67,8 +51,4 @@ zr --load-state cc.bin --info > cc.txt 2>&1
 values cc.txt | grep -qx 'rot_sf 1' || fail "controller 1 at 127 did not select fast"
 values cc.txt | grep -qx 'rot_rs 0' || fail "controller 1 at 127 did not leave the rotors running"
 
-if ((failures)); then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "control end-to-end tests passed"
+e2e_finish "control end-to-end tests passed"

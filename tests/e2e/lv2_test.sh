@@ -6,19 +6,11 @@
 # usage: lv2_test.sh <folder holding ZelRotary.lv2> <plug-in URI>
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 <lv2 folder> <uri>" >&2
-    exit 2
-fi
-export LV2_PATH=$(realpath "$1")
-URI=$2
+source "$(dirname "$(realpath "$0")")/common.sh"
+export LV2_PATH=$(realpath "${1:-}")
+URI=${2:-}
 TTL="$LV2_PATH/ZelRotary.lv2/dsp.ttl"
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+e2e_start "<folder holding ZelRotary.lv2> <plug-in URI>" 2 "$@"
 
 lv2ls | grep -qxF "$URI" || fail "lv2ls does not list $URI"
 info=$(lv2info "$URI") || fail "lv2info failed"
@@ -77,8 +69,4 @@ if [[ "$actual" != "$expected" ]]; then
     diff <(echo "$expected") <(echo "$actual") >&2
 fi
 
-if ((failures)); then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "LV2 checks passed"
+e2e_finish "LV2 checks passed"

@@ -6,52 +6,9 @@
 # usage: output_stage_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 <zel-render> <ZelRotary.vst3>" >&2
-    exit 2
-fi
-ZR=$(realpath "$1")
-BUNDLE=$(realpath "$2")
-ANALYSE="$(dirname "$(realpath "$0")")/analyse.py"
-PY=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c 'import numpy' 2> /dev/null; then
-        PY=$candidate
-        break
-    fi
-done
-[[ -n "$PY" ]] || { echo "no python3 with numpy (scripts/deps.sh installs it)" >&2; exit 2; }
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-# An empty user data folder: the plug-in sees the table defaults and the tests
-# never touch real data.
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-cd "$WORK" || exit 2
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-zr() { "$ZR" --plugin "$BUNDLE" "$@" 2> render.err || fail "zel-render $*: $(tail -c 300 render.err)"; }
-
-# measure <label> <analyse arguments...>: prints the figures under the label;
-# a figure outside its --expect range counts as a failure.
-measure() {
-    local label=$1
-    shift
-    if ! "$PY" "$ANALYSE" "$@" > measured.txt 2> measured.err; then
-        fail "$label: $(cat measured.err)"
-    fi
-    sed "s/^/  $label: /" measured.txt
-}
-
-# value <analyse arguments...>: the main figure alone, for use in later checks.
-value() { "$PY" "$ANALYSE" "$@" | tail -n 1 | cut -d' ' -f2; }
+source "$(dirname "$(realpath "$0")")/common.sh"
+e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
+e2e_need_analysis
 
 # Rotary off and reverb Level 0 leave the output stage alone on the path: a
 # sine of amplitude a on both inputs reaches it as a (the sum of the two,
@@ -62,14 +19,14 @@ plain=(--set rot_sw=0 --set rev_lv=0)
 echo "output bound at Volume 127"
 # Full scale through the plain path: c = 0.5 x 1.000099 at the crest, so the
 # curve 1.5c - 0.5c^3 gives 0.68755.
-zr --signal sine:1000:2:1 --set veq_vol=127 "${plain[@]}" --out plain.wav
+render --signal sine:1000:2:1 --set veq_vol=127 "${plain[@]}" --out plain.wav
 measure "full-scale sine, plain path" maxabs plain.wav --expect 0.6875:0.6876
 # With the rotary model (horn levels up to 3.2) and the reverb at full level
 # the stage is driven far past its knee: the output reaches the bound exactly
 # and never passes it.
 # label | signal
 while IFS='|' read -r label signal; do
-    zr --signal "$signal" --set veq_vol=127 --set rev_lv=127 --out hot.wav
+    render --signal "$signal" --set veq_vol=127 --set rev_lv=127 --out hot.wav
     measure "$label, rotary and full reverb" maxabs hot.wav --expect 1:1
 done <<'CASES'
 full-scale sine|sine:1000:2:1
@@ -83,11 +40,11 @@ echo "Volume 0 against the input"
 # denormal offset), so the output is 0.75 x 9.9e-5 of the input: -82.59 dB.
 # Tolerance 0.05 dB: at amplitude 0.1 the limiter's cubic term is below
 # 1e-10 and the gain settles to single-precision accuracy after 0.1 s.
-zr --in in.wav --set veq_vol=0 "${plain[@]}" --out vol0.wav
+render --in in.wav --set veq_vol=0 "${plain[@]}" --out vol0.wav
 measure "Volume 0, RMS re input (dB)" rms vol0.wav --ref in.wav --start 0.1 --expect=-82.64:-82.54
 # Volume 127 for comparison: 0.75 x 1.000099, -2.50 dB (the cubic term of the
 # curve takes another 0.007 dB at this level).
-zr --in in.wav --set veq_vol=127 "${plain[@]}" --out vol127.wav
+render --in in.wav --set veq_vol=127 "${plain[@]}" --out vol127.wav
 measure "Volume 127, RMS re input (dB)" rms vol127.wav --ref in.wav --start 0.1 --expect=-2.55:-2.45
 
 # --- a Volume jump without a step ------------------------------------------
@@ -95,8 +52,8 @@ echo "Volume 0 -> 127 at frame 22025"
 # 441 Hz has a period of exactly 100 frames and its crest falls on frame
 # 22025: an unsmoothed jump there would step the output by 0.6875 at once.
 "$ZR" --generate sine:441:1:1 --out crest.wav 2> /dev/null || fail "--generate"
-zr --in crest.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump.wav
-zr --in crest.wav --set veq_vol=127 "${plain[@]}" --out steady.wav
+render --in crest.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump.wav
+render --in crest.wav --set veq_vol=127 "${plain[@]}" --out steady.wav
 steady_step=$(value step steady.wav --from 21800 --to 24000)
 echo "  steady sine at Volume 127, largest step: $steady_step"
 # The gain rises by at most 1 % of the jump per frame, and does so at the
@@ -109,13 +66,9 @@ measure "jump, largest step" step jump.wav --from 21800 --to 24000 \
 # only near the crests, which can show the crossing up to a third of a period
 # (33 frames) early.
 "$ZR" --generate sine:441:1:0.1 --out small.wav 2> /dev/null || fail "--generate"
-zr --in small.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump_small.wav
-zr --in small.wav --set veq_vol=127 "${plain[@]}" --out steady_small.wav
+render --in small.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump_small.wav
+render --in small.wav --set veq_vol=127 "${plain[@]}" --out steady_small.wav
 measure "jump, frames to 99 %" settle jump_small.wav --ref steady_small.wav --from 22025 --to 26000 \
     --level 0.99 --expect 420:465
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all output stage checks passed"
+e2e_finish "all output stage checks passed"

@@ -7,29 +7,8 @@
 # usage: render_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 <zel-render> <ZelRotary.vst3>" >&2
-    exit 2
-fi
-ZR=$(realpath "$1")
-BUNDLE=$(realpath "$2")
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-# The plug-in reads its files from the user's data folder: point it at an
-# empty one so that the tests see the table defaults and never touch real data.
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-cd "$WORK" || exit 2
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-zr() { "$ZR" --plugin "$BUNDLE" "$@"; }
+source "$(dirname "$(realpath "$0")")/common.sh"
+e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
 
 # --- identity, buses and parameters ----------------------------------------
 if ! zr --info > info.txt 2> info.err; then
@@ -189,8 +168,4 @@ cannot be used with --info|--plugin "$BUNDLE" --info --out o.wav
 unknown argument|--plugin "$BUNDLE" --info --frobnicate
 CASES
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all end-to-end checks passed"
+e2e_finish "all end-to-end checks passed"

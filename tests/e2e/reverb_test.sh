@@ -6,52 +6,9 @@
 # usage: reverb_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 <zel-render> <ZelRotary.vst3>" >&2
-    exit 2
-fi
-ZR=$(realpath "$1")
-BUNDLE=$(realpath "$2")
-ANALYSE="$(dirname "$(realpath "$0")")/analyse.py"
-PY=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c 'import numpy' 2> /dev/null; then
-        PY=$candidate
-        break
-    fi
-done
-[[ -n "$PY" ]] || { echo "no python3 with numpy (scripts/deps.sh installs it)" >&2; exit 2; }
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-# An empty user data folder: the plug-in sees the table defaults and the tests
-# never touch real data.
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-cd "$WORK" || exit 2
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-zr() { "$ZR" --plugin "$BUNDLE" "$@" 2> render.err || fail "zel-render $*: $(tail -c 300 render.err)"; }
-
-# measure <label> <analyse arguments...>: prints the figures under the label;
-# a figure outside its --expect range counts as a failure.
-measure() {
-    local label=$1
-    shift
-    if ! "$PY" "$ANALYSE" "$@" > measured.txt 2> measured.err; then
-        fail "$label: $(cat measured.err)"
-    fi
-    sed "s/^/  $label: /" measured.txt
-}
-
-# value <analyse arguments...>: the main figure alone, for use in later checks.
-value() { "$PY" "$ANALYSE" "$@" | tail -n 1 | cut -d' ' -f2; }
+source "$(dirname "$(realpath "$0")")/common.sh"
+e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
+e2e_need_analysis
 
 # Rotary off: the impulse passes the chain dry in frame 0 and the reverb's
 # wet signal is all that follows.
@@ -64,7 +21,7 @@ plain=(--set rot_sw=0)
 # helper's floor for exact zeros).
 # Pre-Delay | wet onset frame
 while IFS='|' read -r predelay onset; do
-    zr --signal impulse:1 "${plain[@]}" --set rev_pd="$predelay" --out pd.wav
+    render --signal impulse:1 "${plain[@]}" --set rev_pd="$predelay" --out pd.wav
     for channel in left right; do
         measure "Pre-Delay $predelay, $channel, before the onset" peak pd.wav --channel "$channel" \
             --from 1 --to "$onset" --expect=:-599
@@ -83,7 +40,7 @@ CASES
 # fit over a single tail, whose modulated ring does not decay as a clean line.
 # Decay | expected RT60 s
 while IFS='|' read -r decay rt60; do
-    zr --signal impulse:30 "${plain[@]}" --set rev_dc="$decay" --out ir.wav
+    render --signal impulse:30 "${plain[@]}" --set rev_dc="$decay" --out ir.wav
     lo=$("$PY" -c "print($rt60 * 0.9)")
     hi=$("$PY" -c "print($rt60 * 1.1)")
     measure "Decay $decay, RT60 (expected $rt60 s)" rt60 ir.wav --channel mix --from 1 --expect "$lo:$hi"
@@ -93,8 +50,4 @@ done <<'CASES'
 127|11.8
 CASES
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all reverb checks passed"
+e2e_finish "all reverb checks passed"

@@ -8,52 +8,9 @@
 # usage: rotary_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 <zel-render> <ZelRotary.vst3>" >&2
-    exit 2
-fi
-ZR=$(realpath "$1")
-BUNDLE=$(realpath "$2")
-ANALYSE="$(dirname "$(realpath "$0")")/analyse.py"
-PY=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c 'import numpy' 2> /dev/null; then
-        PY=$candidate
-        break
-    fi
-done
-[[ -n "$PY" ]] || { echo "no python3 with numpy (scripts/deps.sh installs it)" >&2; exit 2; }
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-# An empty user data folder: the plug-in sees the table defaults and the tests
-# never touch real data.
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$HOME"
-cd "$WORK" || exit 2
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-zr() { "$ZR" --plugin "$BUNDLE" "$@" 2> render.err || fail "zel-render $*: $(tail -c 300 render.err)"; }
-
-# measure <label> <analyse arguments...>: prints the figures under the label;
-# a figure outside its --expect range counts as a failure.
-measure() {
-    local label=$1
-    shift
-    if ! "$PY" "$ANALYSE" "$@" > measured.txt 2> measured.err; then
-        fail "$label: $(cat measured.err)"
-    fi
-    sed "s/^/  $label: /" measured.txt
-}
-
-# value <analyse arguments...>: the main figure alone, for use in later checks.
-value() { "$PY" "$ANALYSE" "$@" | tail -n 1 | cut -d' ' -f2; }
+source "$(dirname "$(realpath "$0")")/common.sh"
+e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
+e2e_need_analysis
 
 # Reverb Level 0 throughout: the reverb adds nothing and both outputs are the
 # rotary model's alone.
@@ -61,9 +18,9 @@ dry=(--set rev_lv=0)
 
 # --- rotary off: one signal on both channels ------------------------------
 echo "left and right"
-zr --signal chord:2 "${dry[@]}" --set rot_sw=0 --out off.wav
+render --signal chord:2 "${dry[@]}" --set rot_sw=0 --out off.wav
 measure "rotary off, largest |left - right|" lrdiff off.wav --expect 0:0
-zr --signal chord:2 "${dry[@]}" --out on.wav
+render --signal chord:2 "${dry[@]}" --out on.wav
 measure "rotary on, largest |left - right|" lrdiff on.wav --expect 0.01:
 
 # --- steady speeds ---------------------------------------------------------
@@ -79,7 +36,7 @@ measure "rotary on, largest |left - right|" lrdiff on.wav --expect 0.01:
 while IFS='|' read -r rotor speed settings carrier start rate; do
     [[ -z "$rotor" ]] && continue
     read -ra extra <<< "$settings"
-    zr --signal "sine:$carrier:20:0.5" "${dry[@]}" "${extra[@]}" --out steady.wav
+    render --signal "sine:$carrier:20:0.5" "${dry[@]}" "${extra[@]}" --out steady.wav
     lo=$("$PY" -c "print($rate * 0.998)")
     hi=$("$PY" -c "print($rate * 1.002)")
     echo "$rotor $speed (expected $rate rev/s)"
@@ -99,7 +56,7 @@ CASES
 # A full slow -> fast change takes Horn Up (1.076 s) for the horn and Bass Up
 # (5.380 s) for the drum, at a steady acceleration.
 echo "horn, slow -> fast at 3 s"
-zr --signal sine:1000:8:0.5 "${dry[@]}" --set rot_bl=127 --set-at 132300:rot_sf=1 --out horn_ramp.wav
+render --signal sine:1000:8:0.5 "${dry[@]}" --set rot_bl=127 --set-at 132300:rot_sf=1 --out horn_ramp.wav
 # The rate is read turn by turn: 0.773 before, 6.927 after. A turn's rate is
 # its mean speed, placed at its middle; turns last 0.14 to 1.3 s, so the
 # figures are allowed 0.15 s either way of the steady ramp's: 50 % of the fast
@@ -108,7 +65,7 @@ measure "horn, time to 50 % of fast (s)" turns horn_ramp.wav --start 0.5 --mark 
 measure "horn, time to 95 % of fast (s)" turns horn_ramp.wav --start 0.5 --mark 3 --level 0.95 --expect 0.87:1.25
 
 echo "drum, slow -> fast at 3 s"
-zr --signal sine:200:16:0.5 "${dry[@]}" --set rot_bl=0 --set-at 132300:rot_sf=1 --out drum_ramp.wav
+render --signal sine:200:16:0.5 "${dry[@]}" --set rot_bl=0 --set-at 132300:rot_sf=1 --out drum_ramp.wav
 # The drum's envelope is too shallow to count turns; its modulation rate is
 # read in 1 s windows during the ramp instead. The rate at a window's middle
 # t s after the switch is 0.723 + 5.702 x t / 5.380; over a window it moves
@@ -126,8 +83,4 @@ done <<'CASES'
 CASES
 measure "drum, after the ramp (expected 6.425)" amrate drum_ramp.wav --start 9 --search 0.3:10 --expect 6.412:6.438
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all rotary checks passed"
+e2e_finish "all rotary checks passed"
