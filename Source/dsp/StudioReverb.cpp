@@ -100,7 +100,8 @@ void CStudioReverb::ProcessBlock(float* left, float* right, int n)
         for (int s = 0; s < 4; ++s)
             v[s][i] = dampers[s].Step(v[s][i]);
     for (int s = 0; s < 4; ++s)
-        tankDelays[s].WriteBlock(v[s].data(), n);
+        for (int i = 0; i < n; ++i)
+            tankDelays[s].Write(v[s][i]);
 
     for (int i = 0; i < n; ++i)
     {

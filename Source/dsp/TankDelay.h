@@ -57,20 +57,6 @@ public:
             position = 0;
     }
 
-    // Write() for n consecutive values, copied a run up to the wrap at a time.
-    void WriteBlock(const float* y, int n)
-    {
-        for (int done = 0; done < n;)
-        {
-            const int run = std::min(n - done, size - position);
-            std::copy_n(y + done, run, buffer.begin() + position);
-            position += run;
-            if (position >= size)
-                position = 0;
-            done += run;
-        }
-    }
-
 private:
     float ReadAt(int at, float m) const
     {
