@@ -50,29 +50,6 @@ public:
         return y;
     }
 
-    // The all-pass over n consecutive frames in place. With n <= size every
-    // slot is visited once, holding what frames before the block left there,
-    // so the frames are independent of each other and the loop vectorises.
-    void AllpassBlock(float* x, int n)
-    {
-        for (int done = 0; done < n;)
-        {
-            const int run = std::min(n - done, size - position);
-            float* __restrict slot = buffer.data() + position;
-            float* __restrict v = x + done;
-            for (int i = 0; i < run; ++i)
-            {
-                const float y = coefficient * v[i] + slot[i];
-                slot[i] = coefficient * y - v[i];
-                v[i] = y;
-            }
-            position += run;
-            if (position >= size)
-                position = 0;
-            done += run;
-        }
-    }
-
     // Pre-delay use: stores x and returns the value stored size - 1 frames ago.
     float Delay(float x)
     {

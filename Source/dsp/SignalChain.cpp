@@ -1,21 +1,11 @@
 #include "SignalChain.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace NALU52param;
 using CZelRotaryFx::kSpeedFast;
 using CZelRotaryFx::kSpeedSlow;
 using CZelRotaryFx::kSpeedStop;
-
-namespace
-{
-// The reverb is a stable filter whose gain is many orders of magnitude below
-// 1e20: fed values no larger than this since its last clear, nothing in it
-// can overflow, so its output is finite whenever its input is, and the guard
-// cannot fire on a frame inside a reverb block.
-constexpr float kReverbInputBound = 1e15f;
-} // namespace
 
 SignalChain::SignalChain()
 {
@@ -62,7 +52,6 @@ void SignalChain::CreateDSPCore(float rate)
     rotary = std::make_unique<CZelRotaryFx::CRotary>(rate);
     output = std::make_unique<COutputStage>();
     reverb = std::make_unique<CZelReverb::CStudioReverb>(rate);
-    reverbInputBounded = true;
     selectedSpeed = kSpeedSlow;
     running = true;
 }
@@ -105,7 +94,6 @@ void SignalChain::Dispatch(int index, int value, float b)
         {
             rot.Reset();
             rev.Clear();
-            reverbInputBounded = true;
         }
         break;
     case kVolume: output->SetVolume(b); break;
@@ -158,7 +146,7 @@ void SignalChain::Dispatch(int index, int value, float b)
     }
 }
 
-inline void SignalChain::ProcessFront(float inL, float inR, float& a, float& b)
+inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& outR)
 {
     float x = inR + inL;
     // A NaN or infinity from upstream would stay in every recursive filter
@@ -167,14 +155,11 @@ inline void SignalChain::ProcessFront(float inL, float inR, float& a, float& b)
         x = 0.0f;
     const float d = drive->Process(x);
     const float m = (outputLevelGain * d) * 0.5f;
-    a = m;
-    b = m;
+    float a = m;
+    float b = m;
     if (rotaryOn)
         rotary->ProcessFrame(m, a, b);
-}
-
-inline void SignalChain::ProcessBack(float& a, float& b)
-{
+    reverb->Process(a, b);
     // Tube Feedback is an unbounded loop: at its highest settings it can run
     // up to infinity. Whatever went non-finite is cleared so that it neither
     // reaches the host nor stays trapped in the model.
@@ -185,79 +170,32 @@ inline void SignalChain::ProcessBack(float& a, float& b)
         b = 0.0f;
     }
     output->Process(a, b);
-}
-
-inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& outR)
-{
-    float a, b;
-    ProcessFront(inL, inR, a, b);
-    reverb->Process(a, b);
-    ProcessBack(a, b);
     outL = a;
     outR = b;
 }
 
-// Runs of frames go through drive and rotary first and then through the
-// reverb as one block. A pair out of bounds (non-finite included) ends the
-// run and takes the reverb frame by frame, and so does everything after it
-// until the reverb is cleared.
-void SignalChain::ProcessWorkFrames(int n)
-{
-    for (int k = 0; k < n;)
-    {
-        if (!reverbInputBounded)
-        {
-            ProcessFrame(workLeft[k], workRight[k], workLeft[k], workRight[k]);
-            ++k;
-            continue;
-        }
-        const int limit = std::min(n, k + reverb->BlockLimit());
-        int end = k;
-        for (; end < limit; ++end)
-        {
-            float& a = workLeft[end];
-            float& b = workRight[end];
-            ProcessFront(a, b, a, b);
-            if (!(std::fabs(a) <= kReverbInputBound && std::fabs(b) <= kReverbInputBound))
-                break;
-        }
-        reverb->ProcessBlock(&workLeft[k], &workRight[k], end - k);
-        for (; k < end; ++k)
-            ProcessBack(workLeft[k], workRight[k]);
-        if (end < limit)
-        {
-            // A clear by the guard sets the flag again.
-            reverbInputBounded = false;
-            reverb->Process(workLeft[k], workRight[k]);
-            ProcessBack(workLeft[k], workRight[k]);
-            ++k;
-        }
-    }
-}
-
 void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
 {
-    // Frames 0, skipCount + 1, 2 (skipCount + 1), ... are processed, the
-    // others pass through.
-    const int stride = skipCount + 1;
-    const bool busy = dspBusy.load(std::memory_order_relaxed);
-    for (int first = 0; first < numSamples;)
+    int counter = 0;
+    for (int i = 0; i < numSamples; ++i)
     {
-        int n = 0;
-        for (int i = first; i < numSamples && n < kWorkFrames; i += stride, ++n)
+        const float inL = left[i];
+        const float inR = right[i];
+        float outL = inL;
+        float outR = inR;
+        if (counter == 0)
         {
-            workLeft[n] = busy ? 0.0f : left[i];
-            workRight[n] = busy ? 0.0f : right[i];
+            if (dspBusy.load(std::memory_order_relaxed))
+                outL = outR = 0.0f;
+            else
+                ProcessFrame(inL, inR, outL, outR);
         }
-        if (!busy)
-            ProcessWorkFrames(n);
+        counter = counter >= skipCount ? 0 : counter + 1;
         if (!bypassed)
-            for (int k = 0; k < n; ++k)
-            {
-                left[first + k * stride] = workLeft[k];
-                right[first + k * stride] = workRight[k];
-            }
-        first += n * stride;
+        {
+            left[i] = outL;
+            right[i] = outR;
+        }
     }
 
     if (!dspBusy.load(std::memory_order_relaxed) && rotary)
@@ -272,7 +210,6 @@ void SignalChain::ClearSignalState()
     drive->ClearSignalState();
     rotary->ClearSignalState();
     reverb->Clear();
-    reverbInputBounded = true;
 }
 
 bool SignalChain::GetRotorPhases(float& horn, float& bass) const

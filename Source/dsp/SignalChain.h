@@ -7,7 +7,6 @@
 
 #include "../ParamTables.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 
@@ -70,22 +69,8 @@ public:
 
 private:
     void ProcessFrame(float inL, float inR, float& outL, float& outR);
-    // Drive and rotary: the pair of one frame that the reverb takes.
-    void ProcessFront(float inL, float inR, float& a, float& b);
-    // The non-finite guard and the output stage, behind the reverb.
-    void ProcessBack(float& a, float& b);
-    // The first n frames of the work buffers, n <= kWorkFrames.
-    void ProcessWorkFrames(int n);
     void Dispatch(int index, int value, float b);
     void ClearSignalState();
-
-    // Processed frames gathered from a block, in place of their output.
-    static constexpr int kWorkFrames = CZelReverb::CStudioReverb::kMaxBlock;
-    std::array<float, kWorkFrames> workLeft{};
-    std::array<float, kWorkFrames> workRight{};
-    // Whether every pair the reverb took since its last clear was within
-    // kReverbInputBound, so that it can run a block at a time.
-    bool reverbInputBounded = true;
 
     int lastValue[NALU52param::kNumParams];
     std::atomic<float> hornPhaseForDisplay{0.0f};

@@ -59,57 +59,6 @@ CStudioReverb::CStudioReverb(float rate)
     lowPass.g = CornerCoefficient(0.7f, lowPass);
 }
 
-void CStudioReverb::ProcessBlock(float* left, float* right, int n)
-{
-    std::array<float, kMaxBlock> din;
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = left[i] + right[i];
-        const float h = highPass.HighPass(x);
-        const float l = lowPass.LowPass(h);
-        din[i] = preDelay.Delay(l);
-    }
-    for (auto& d : diffusers)
-        d.AllpassBlock(din.data(), n);
-
-    std::array<std::array<float, kMaxBlock>, 4> m;
-    for (int i = 0; i < n; ++i)
-    {
-        lfoA.Step();
-        lfoB.Step();
-        m[0][i] = lfoA.Tap1();
-        m[1][i] = lfoA.Tap2();
-        m[2][i] = lfoB.Tap1();
-        m[3][i] = lfoB.Tap2();
-    }
-
-    // Every read of the ring comes before any write of the block. Segment 1
-    // reads D4 before D4 takes the frame's value, the others read their line
-    // after it did.
-    std::array<std::array<float, kMaxBlock>, 4> v;
-    for (int s = 0; s < 4; ++s)
-    {
-        tankDelays[(s + 3) & 3].ReadBlock(m[s].data(), v[s].data(), n, s == 0 ? 0 : 1);
-        for (int i = 0; i < n; ++i)
-            v[s][i] = v[s][i] * decay + din[i];
-        tankAllpasses[2 * s].AllpassBlock(v[s].data(), n);
-        tankAllpasses[2 * s + 1].AllpassBlock(v[s].data(), n);
-    }
-    // The four dampers side by side, so their recursions overlap.
-    for (int i = 0; i < n; ++i)
-        for (int s = 0; s < 4; ++s)
-            v[s][i] = dampers[s].Step(v[s][i]);
-    for (int s = 0; s < 4; ++s)
-        for (int i = 0; i < n; ++i)
-            tankDelays[s].Write(v[s][i]);
-
-    for (int i = 0; i < n; ++i)
-    {
-        left[i] = v[0][i] * level + left[i];
-        right[i] = v[2][i] * level + right[i];
-    }
-}
-
 void CStudioReverb::Clear()
 {
     preDelay.Clear();

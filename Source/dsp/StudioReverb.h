@@ -5,7 +5,6 @@
 #include "ReverbLfo.h"
 #include "TankDelay.h"
 
-#include <algorithm>
 #include <array>
 
 namespace CZelReverb
@@ -58,29 +57,6 @@ public:
         left = y1 * level + left;
         right = y3 * level + right;
     }
-
-    // The most frames ProcessBlock takes at once.
-    static constexpr int kMaxBlock = 64;
-
-    // Frames ProcessBlock may take at the present lengths: no more than the
-    // shortest all-pass, and far less than the distance the segments read
-    // behind the write positions of the ring lines, so within a block no read
-    // depends on a write of the same block.
-    int BlockLimit() const
-    {
-        int n = kMaxBlock;
-        for (const auto& d : diffusers)
-            n = std::min(n, d.size);
-        for (const auto& d : tankAllpasses)
-            n = std::min(n, d.size);
-        for (const auto& d : tankDelays)
-            n = std::min(n, d.size / 2 - 4);
-        return n;
-    }
-
-    // Process() for each of n frames, n <= BlockLimit(), with the same
-    // arithmetic per frame, one stage at a time across the block.
-    void ProcessBlock(float* left, float* right, int n);
 
     void Clear();
 

@@ -31,23 +31,18 @@ public:
     // Linear interpolation at (1 - m) x size slots past the write position,
     // i.e. about m x size frames back. m stays near 0.5, so both taps wrap
     // at most once.
-    float Read(float m) const { return ReadAt(position, m); }
-
-    // Read(m[i]) for n consecutive frames, as if the write position stood
-    // lead + i slots further on (lead 1: each frame's own value was written
-    // first). Valid while no read reaches a slot written within the frames,
-    // i.e. for n well below half the length.
-    void ReadBlock(const float* m, float* out, int n, int lead) const
+    float Read(float m) const
     {
-        int at = position + lead;
-        if (at >= size)
-            at -= size;
-        for (int i = 0; i < n; ++i)
-        {
-            out[i] = ReadAt(at, m[i]);
-            if (++at >= size)
-                at = 0;
-        }
+        const float n = static_cast<float>(size);
+        const float p = n - m * n;
+        const int ip = static_cast<int>(p);
+        int k = position + ip;
+        if (k >= size)
+            k -= size;
+        int k1 = k + 1;
+        if (k1 >= size)
+            k1 -= size;
+        return buffer[k] + (p - static_cast<float>(ip)) * (buffer[k1] - buffer[k]);
     }
 
     void Write(float y)
@@ -55,21 +50,6 @@ public:
         buffer[position] = y;
         if (++position >= size)
             position = 0;
-    }
-
-private:
-    float ReadAt(int at, float m) const
-    {
-        const float n = static_cast<float>(size);
-        const float p = n - m * n;
-        const int ip = static_cast<int>(p);
-        int k = at + ip;
-        if (k >= size)
-            k -= size;
-        int k1 = k + 1;
-        if (k1 >= size)
-            k1 -= size;
-        return buffer[k] + (p - static_cast<float>(ip)) * (buffer[k1] - buffer[k]);
     }
 };
 } // namespace CZelReverb

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <random>
@@ -520,47 +519,4 @@ TEST(StudioReverbRealTime, ResizingEveryBlockDoesNotAllocate)
     gCountAllocations = false;
     EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_TRUE(std::isfinite(sink));
-}
-
-// A block at a time gives every bit that frame by frame gives, at the
-// shortest and longest lines, for every block length up to the limit.
-TEST(StudioReverbBlock, SameBitsAsFrameByFrame)
-{
-    for (float rate : {44100.0f, 48000.0f})
-        for (int value : {0, 127})
-        {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, settings at " << value);
-            CStudioReverb frames = AtDefaults(rate);
-            CStudioReverb blocks = AtDefaults(rate);
-            for (int i = kReverbLevel; i <= kReverbLowShelf; ++i)
-            {
-                const int v = i == kReverbLevel || i == kReverbDecay || i == kReverbLowShelf ? 127 : value;
-                Set(frames, i, v);
-                Set(blocks, i, v);
-            }
-            ASSERT_EQ(blocks.BlockLimit(), CStudioReverb::kMaxBlock);
-
-            std::mt19937 noise(7);
-            std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-            std::vector<float> left(CStudioReverb::kMaxBlock), right(CStudioReverb::kMaxBlock);
-            int mismatches = 0;
-            for (int block = 0; block < 3000; ++block)
-            {
-                const int n = 1 + block % CStudioReverb::kMaxBlock;
-                for (int i = 0; i < n; ++i)
-                {
-                    left[static_cast<size_t>(i)] = block < 2000 ? sample(noise) : 0.0f;
-                    right[static_cast<size_t>(i)] = 0.5f * left[static_cast<size_t>(i)];
-                }
-                std::vector<float> frameLeft = left, frameRight = right;
-                for (int i = 0; i < n; ++i)
-                    frames.Process(frameLeft[static_cast<size_t>(i)], frameRight[static_cast<size_t>(i)]);
-                blocks.ProcessBlock(left.data(), right.data(), n);
-                for (int i = 0; i < n; ++i)
-                    mismatches += std::memcmp(&left[static_cast<size_t>(i)], &frameLeft[static_cast<size_t>(i)], 4) != 0 ||
-                                  std::memcmp(&right[static_cast<size_t>(i)], &frameRight[static_cast<size_t>(i)], 4) != 0;
-            }
-            EXPECT_EQ(mismatches, 0);
-            EXPECT_NE(left[0], 0.0f); // the tail is still sounding
-        }
 }
