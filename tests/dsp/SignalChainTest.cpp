@@ -163,3 +163,21 @@ TEST(BlockLoop, EmptyBlockIsHarmless)
     ReadyChain r;
     r.chain.ProcessBlock(nullptr, nullptr, 0);
 }
+
+TEST(BlockLoop, RatesBelowTheWorkingRateProcessEveryFrame)
+{
+    // skipCount is -1 here: every frame is processed, none passed through.
+    for (double rate : {22050.0, 32000.0})
+    {
+        ReadyChain r;
+        r.chain.Prepare(rate);
+        EXPECT_EQ(r.chain.skipCount, -1);
+        auto left = Ramp(300, 0.5f), right = Ramp(300, 0.3f);
+        const auto inL = left;
+        r.chain.ProcessBlock(left.data(), right.data(), 300);
+        int changed = 0;
+        for (size_t i = 0; i < left.size(); ++i)
+            changed += left[i] != inL[i];
+        EXPECT_GT(changed, 290) << rate;
+    }
+}
