@@ -19,3 +19,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     sleep 1
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
 ' "$build"
+./scripts/sanitizers.sh

@@ -61,7 +61,9 @@ void Read(const void* data, int sizeInBytes, const std::function<void(int, float
 
     // The length field is not trusted beyond the block's own size.
     const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
-    const auto root = juce::parseXML(juce::String::fromUTF8(bytes + kHeaderSize, textBytes));
+    // Decoded with a check: bytes that are not UTF-8 (read as Windows-1252)
+    // would otherwise send the decoder past the end of the block.
+    const auto root = juce::parseXML(juce::String::createStringFromData(bytes + kHeaderSize, textBytes));
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
         return;
 

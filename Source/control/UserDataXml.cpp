@@ -9,7 +9,10 @@ void ForEachChild(const juce::File& file, const char* rootName, const char* chil
 {
     if (!file.existsAsFile())
         return;
-    const auto root = juce::XmlDocument::parse(file);
+    // Parsed from text, not from the file's raw bytes: the framework's file
+    // parser reads past its buffer on bytes that are not valid UTF-8. Loaded
+    // as text they are decoded safely (as Windows-1252 when not UTF-8).
+    const auto root = juce::parseXML(file.loadFileAsString());
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(rootName))
         return;
     for (const auto* child : root->getChildIterator())

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs one fuzz target from its seed inputs, with the XML dictionary for the
+# targets that read XML. New inputs go to a scratch folder, never into the
+# sources. Further arguments go to libFuzzer:
+#   tests/fuzz/run-fuzzer.sh build-asan/tests/fuzz/zel_fuzz_state state -max_total_time=300
+set -euo pipefail
+binary=$1 name=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+args=(-max_len=8192 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
+case $name in
+    state | settings | midimap) args+=(-dict="$here/xml.dict") ;;
+esac
+"$binary" "${args[@]}" "$@" "$scratch" "$here/corpus/$name"
