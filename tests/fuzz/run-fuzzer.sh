@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-args=(-max_len=8192 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
+args=(-max_len=8192 -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
 case $name in
     state | settings | midimap) args+=(-dict="$here/xml.dict") ;;
 esac
