@@ -1,6 +1,7 @@
 #include "StateDocument.h"
 
 #include "../Latin1Text.h"
+#include "UserDataXml.h"
 
 #include <charconv>
 
@@ -63,7 +64,7 @@ void Read(const void* data, int sizeInBytes, const std::function<void(int, float
     const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
     // Decoded with a check: bytes that are not UTF-8 (read as Windows-1252)
     // would otherwise send the decoder past the end of the block.
-    const auto root = juce::parseXML(juce::String::createStringFromData(bytes + kHeaderSize, textBytes));
+    const auto root = UserDataXml::ParseDocument(juce::String::createStringFromData(bytes + kHeaderSize, textBytes));
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
         return;
 

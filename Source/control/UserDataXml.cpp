@@ -4,6 +4,34 @@
 
 namespace UserDataXml
 {
+std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
+{
+    const auto trimmed = text.trimStart();
+    int from = 0;
+    if (trimmed.startsWith("<?xml"))
+    {
+        from = trimmed.indexOf("?>");
+        if (from < 0)
+            return nullptr;
+        from += 2;
+    }
+
+    juce::String cleaned = trimmed.substring(0, from);
+    for (;;)
+    {
+        const int open = trimmed.indexOf(from, "<?");
+        if (open < 0)
+            break;
+        const int close = trimmed.indexOf(open + 2, "?>");
+        if (close < 0)
+            return nullptr;
+        cleaned += trimmed.substring(from, open);
+        from = close + 2;
+    }
+    cleaned += trimmed.substring(from);
+    return juce::parseXML(cleaned);
+}
+
 void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
                   const std::function<void(const juce::XmlElement&)>& visit)
 {
@@ -12,7 +40,7 @@ void ForEachChild(const juce::File& file, const char* rootName, const char* chil
     // Parsed from text, not from the file's raw bytes: the framework's file
     // parser reads past its buffer on bytes that are not valid UTF-8. Loaded
     // as text they are decoded safely (as Windows-1252 when not UTF-8).
-    const auto root = juce::parseXML(file.loadFileAsString());
+    const auto root = ParseDocument(file.loadFileAsString());
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(rootName))
         return;
     for (const auto* child : root->getChildIterator())

@@ -3,11 +3,18 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 // The settings and MIDI map files share one shape: a root element with any
 // number of children of one kind, each carrying integers as attributes.
 namespace UserDataXml
 {
+// Parses XML text from outside the plug-in (a user file, a host's state).
+// Processing instructions after the XML declaration are taken out first:
+// the framework's parser skips them anyway, but loops forever on one that
+// is followed by text instead of a tag. Returns null for malformed text.
+std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text);
+
 // Parses `file` and calls `visit` for each child of the document element
 // whose name is `childName`, in document order. Element names are compared
 // ignoring case. A missing, empty or malformed file, or a root with another
