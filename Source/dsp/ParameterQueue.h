@@ -7,10 +7,9 @@
 // Bounded lock-free queue of parameter changes, many writers, one reader.
 // Writers are the host's and the message thread; the reader is the audio
 // thread at the start of a block, so the DSP never sees a change in the
-// middle of a frame. A full queue never blocks a writer: it raises
-// `overflowed`, and the reader then re-reads the latest value of every
-// parameter instead (the parameter objects always hold it), so no final
-// value is lost.
+// middle of a frame. A full queue never blocks a writer: the change is
+// dropped, and the reader, after draining, sends every parameter whose
+// latest value (the parameter objects always hold it) it has not seen.
 class ParameterQueue
 {
 public:
@@ -28,7 +27,7 @@ public:
             cells[i].sequence.store(i, std::memory_order_relaxed);
     }
 
-    // Any thread. Returns false, and marks the overflow, when the queue is full.
+    // Any thread. Returns false when the queue is full.
     bool Push(Change change)
     {
         size_t pos = enqueuePos.load(std::memory_order_relaxed);
@@ -48,7 +47,6 @@ public:
             }
             else if (diff < 0)
             {
-                overflowed.store(true, std::memory_order_release);
                 return false;
             }
             else
@@ -71,9 +69,6 @@ public:
         return true;
     }
 
-    // Reader thread only: true once after one or more Push calls failed.
-    bool TakeOverflow() { return overflowed.exchange(false, std::memory_order_acq_rel); }
-
 private:
     static constexpr size_t kMask = kCapacity - 1;
 
@@ -86,5 +81,4 @@ private:
     Cell cells[kCapacity];
     alignas(64) std::atomic<size_t> enqueuePos{0};
     alignas(64) size_t dequeuePos = 0;
-    std::atomic<bool> overflowed{false};
 };

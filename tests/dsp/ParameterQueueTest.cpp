@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-TEST(ParameterQueue, KeepsOrderAndReportsOverflowOnce)
+TEST(ParameterQueue, KeepsOrderAndRefusesWhenFull)
 {
     ParameterQueue q;
     for (int i = 0; i < static_cast<int>(ParameterQueue::kCapacity); ++i)
@@ -19,8 +19,7 @@ TEST(ParameterQueue, KeepsOrderAndReportsOverflowOnce)
         EXPECT_EQ(c.value, i);
     }
     EXPECT_FALSE(q.Pop(c));
-    EXPECT_TRUE(q.TakeOverflow());
-    EXPECT_FALSE(q.TakeOverflow());
+    EXPECT_TRUE(q.Push({3, 3})); // room again once drained
 }
 
 TEST(ParameterQueue, EachWriterIsSeenInItsOwnOrder)
