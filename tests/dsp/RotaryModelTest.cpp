@@ -1,6 +1,8 @@
 #include "rotary/RelaySamples.h"
 #include "rotary/Rotary.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,13 +33,6 @@ void ExpectCleared(const CResonantLowpass& f)
     EXPECT_EQ(f.buf1, 0.0f);
 }
 
-bool AllZero(const std::vector<float>& v)
-{
-    for (float x : v)
-        if (x != 0.0f)
-            return false;
-    return true;
-}
 } // namespace
 
 TEST(RotaryModel, LengthsAndCoefficientsAtBothRates)

@@ -1,6 +1,8 @@
 #include "ParamTables.h"
 #include "StudioReverb.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -94,13 +96,6 @@ std::array<int, 4> Sizes(const std::array<CTankDelay, 4>& lines)
     return {lines[0].size, lines[1].size, lines[2].size, lines[3].size};
 }
 
-bool AllZero(const std::vector<float>& v)
-{
-    for (float x : v)
-        if (x != 0.0f)
-            return false;
-    return true;
-}
 } // namespace
 
 TEST(StudioReverbLengths, LinesAtCreation)
