@@ -35,12 +35,6 @@ struct Reader
 };
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    ZelFuzz::Initialise();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const double rates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 32000.0, 22050.0, 384000.0};

@@ -1,12 +1,6 @@
 // Arbitrary contents of "Settings.xml" at construction.
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    ZelFuzz::Initialise();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ZelFuzz::WriteUserFile(Settings::kFileName, data, size);
