@@ -60,9 +60,28 @@ const Event kEvents[] = {
     {25.0, kSlowFast, 0},       {27.0, kReverbPreDelay, 5},
 };
 
+struct Setting
+{
+    int index, value;
+};
+
+// Every stage busy, the Tube Feedback loop closed.
+const std::vector<Setting> kBusy = {{kDrive, 127}, {kNoises, 127}, {kTubeFeedback, 64}, {kSlowFast, 1}};
+// The table defaults: no drive, no feedback, no noises.
+const std::vector<Setting> kDefaults = {};
+// The far ends: shortest reverb lines, widest microphones, most Doppler,
+// the drive on with the feedback loop open.
+const std::vector<Setting> kExtremes = {
+    {kReverbRoomSize, 0},   {kReverbPreDelay, 0}, {kReverbDiffusion, 127}, {kReverbDecay, 127},
+    {kReverbDamp, 0},       {kReverbLevel, 127},  {kReverbHighShelf, 127}, {kReverbLowShelf, 0},
+    {kMicAngle, 127},       {kDopplerIntensity, 127}, {kMicDistance, 0},  {kBalance, 20},
+    {kDrive, 64},           {kNoises, 127},       {kDryLeak, 127},         {kCabinet, 127},
+    {kAmbience, 127},       {kMidReflections, 127}, {kHornEq, 0},          {kBassPort, 127},
+};
+
 // Renders 30 s at the host rate in blocks of changing (also odd) length and
 // returns the FNV-1a 64 hash of the bits of every output float.
-uint64_t RenderHash(double hostRate)
+uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBusy)
 {
     SignalChain chain;
     chain.CreateDSPCore(44100.0f);
@@ -70,10 +89,8 @@ uint64_t RenderHash(double hostRate)
     chain.Prepare(hostRate);
     for (int i = 0; i < kNumParams; ++i)
         chain.SetParameter(i, FxParams[i].defaultValue);
-    chain.SetParameter(kDrive, 127);
-    chain.SetParameter(kNoises, 127);
-    chain.SetParameter(kTubeFeedback, 64);
-    chain.SetParameter(kSlowFast, 1);
+    for (const Setting& s : settings)
+        chain.SetParameter(s.index, s.value);
 
     const int total = static_cast<int>(30.0 * hostRate);
     const int blockSizes[] = {512, 333, 64, 1024, 1, 257};
@@ -128,3 +145,13 @@ TEST(GoldenOutput, At96000EveryOtherFrame)
     EXPECT_EQ(RenderHash(96000.0), 0xAA554BB267875D41ull);
 }
 
+
+TEST(GoldenOutput, DefaultsAt44100)
+{
+    EXPECT_EQ(RenderHash(44100.0, kDefaults), 0xF100EF90BAF50447ull);
+}
+
+TEST(GoldenOutput, ExtremesAt48000)
+{
+    EXPECT_EQ(RenderHash(48000.0, kExtremes), 0xEB37C68E9072809Aull);
+}
