@@ -30,8 +30,7 @@ static void BM_StudioReverb(benchmark::State& state)
             left[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
             right[static_cast<size_t>(i)] = 0.5f * left[static_cast<size_t>(i)];
         }
-        for (int i = 0; i < kBlock; ++i)
-            reverb.Process(left[static_cast<size_t>(i)], right[static_cast<size_t>(i)]);
+        reverb.Process(left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }

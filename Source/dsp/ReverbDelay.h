@@ -42,26 +42,47 @@ public:
         std::fill_n(buffer.begin(), size + kSpare, 0.0f);
     }
 
-    float Allpass(float x)
+    // Runs n frames through the all-pass in place. Within one stretch up to
+    // the end of the ring no slot is touched twice, so the frames of a
+    // stretch are independent of each other and the loop vectorises.
+    void Allpass(float* x, int n)
     {
-        const float y = coefficient * x + buffer[position];
-        buffer[position] = coefficient * y - x;
-        Advance();
-        return y;
+        const float c = coefficient;
+        while (n > 0)
+        {
+            const int run = std::min(n, size - position);
+            float* __restrict slot = buffer.data() + position;
+            float* __restrict io = x;
+            for (int j = 0; j < run; ++j)
+            {
+                const float in = io[j];
+                const float y = c * in + slot[j];
+                slot[j] = c * y - in;
+                io[j] = y;
+            }
+            Advance(run);
+            x += run;
+            n -= run;
+        }
     }
 
-    // Pre-delay use: stores x and returns the value stored size - 1 frames ago.
-    float Delay(float x)
+    // Pre-delay use, in place: stores each frame and gives back the value
+    // stored size - 1 frames before it.
+    void Delay(float* x, int n)
     {
-        buffer[position] = x;
-        Advance();
-        return buffer[position];
+        for (int j = 0; j < n; ++j)
+        {
+            buffer[static_cast<size_t>(position)] = x[j];
+            Advance(1);
+            x[j] = buffer[static_cast<size_t>(position)];
+        }
     }
 
 private:
-    void Advance()
+    void Advance(int frames)
     {
-        if (++position >= size)
+        position += frames;
+        if (position >= size)
             position = 0;
     }
 };

@@ -1,5 +1,6 @@
 #include "SignalChain.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace NALU52param;
@@ -146,63 +147,71 @@ void SignalChain::Dispatch(int index, int value, float b)
     }
 }
 
-inline void SignalChain::ProcessFrame(float inL, float inR, float& outL, float& outR)
+void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
 {
-    float x = inR + inL;
-    // A NaN or infinity from upstream would stay in every recursive filter
-    // for good; such a frame counts as silence.
-    if (!std::isfinite(x))
-        x = 0.0f;
-    const float d = drive->Process(x);
-    const float m = (outputLevelGain * d) * 0.5f;
-    float a = m;
-    float b = m;
-    if (rotaryOn)
-        rotary->ProcessFrame(m, a, b);
-    reverb->Process(a, b);
+    float a[kChunk];
+    float b[kChunk];
+    for (int j = 0; j < n; ++j)
+    {
+        const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
+        float x = right[i] + left[i];
+        // A NaN or infinity from upstream would stay in every recursive
+        // filter for good; such a frame counts as silence.
+        if (!std::isfinite(x))
+            x = 0.0f;
+        const float m = (outputLevelGain * drive->Process(x)) * 0.5f;
+        a[j] = m;
+        b[j] = m;
+        if (rotaryOn)
+            rotary->ProcessFrame(m, a[j], b[j]);
+    }
+    reverb->Process(a, b, n);
     // Tube Feedback is an unbounded loop: at its highest settings it can run
     // up to infinity. Whatever went non-finite is cleared so that it neither
-    // reaches the host nor stays trapped in the model.
-    if (!(std::isfinite(a) && std::isfinite(b)))
+    // reaches the host nor stays trapped in the model; the rest of the chunk
+    // is silent.
+    for (int j = 0; j < n; ++j)
+        if (!(std::isfinite(a[j]) && std::isfinite(b[j])))
+        {
+            ClearSignalState();
+            std::fill(a + j, a + n, 0.0f);
+            std::fill(b + j, b + n, 0.0f);
+            break;
+        }
+    for (int j = 0; j < n; ++j)
+        output->Process(a[j], b[j]);
+    if (bypassed)
+        return;
+    for (int j = 0; j < n; ++j)
     {
-        ClearSignalState();
-        a = 0.0f;
-        b = 0.0f;
+        const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
+        left[i] = a[j];
+        right[i] = b[j];
     }
-    output->Process(a, b);
-    outL = a;
-    outR = b;
 }
 
 void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
 {
-    int counter = 0;
-    for (int i = 0; i < numSamples; ++i)
+    // Above 48000 only every (skipCount + 1)-th frame is processed; the
+    // frames between keep the host's input.
+    const int stride = skipCount > 0 ? skipCount + 1 : 1;
+    const int processed = (numSamples + stride - 1) / stride;
+    if (dspBusy.load(std::memory_order_relaxed))
     {
-        const float inL = left[i];
-        const float inR = right[i];
-        float outL = inL;
-        float outR = inR;
-        if (counter == 0)
-        {
-            if (dspBusy.load(std::memory_order_relaxed))
-                outL = outR = 0.0f;
-            else
-                ProcessFrame(inL, inR, outL, outR);
-        }
-        counter = counter >= skipCount ? 0 : counter + 1;
         if (!bypassed)
-        {
-            left[i] = outL;
-            right[i] = outR;
-        }
+            for (int j = 0; j < processed; ++j)
+                left[j * stride] = right[j * stride] = 0.0f;
+        return;
     }
 
-    if (!dspBusy.load(std::memory_order_relaxed) && rotary)
+    for (int done = 0; done < processed; done += kChunk)
     {
-        hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);
-        bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);
+        const size_t first = static_cast<size_t>(done) * static_cast<size_t>(stride);
+        ProcessChunk(left + first, right + first, std::min(kChunk, processed - done), stride);
     }
+
+    hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);
+    bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);
 }
 
 void SignalChain::ClearSignalState()

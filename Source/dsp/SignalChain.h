@@ -68,7 +68,11 @@ public:
     bool running = true;
 
 private:
-    void ProcessFrame(float inL, float inR, float& outL, float& outR);
+    // Processed frames go through the chain in chunks of at most this many.
+    static constexpr int kChunk = 64;
+
+    // n processed frames, `stride` host frames apart, in place.
+    void ProcessChunk(float* left, float* right, int n, int stride);
     void Dispatch(int index, int value, float b);
     void ClearSignalState();
 

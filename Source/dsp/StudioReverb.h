@@ -5,6 +5,7 @@
 #include "ReverbLfo.h"
 #include "TankDelay.h"
 
+#include <algorithm>
 #include <array>
 
 namespace CZelReverb
@@ -31,31 +32,17 @@ public:
 
     explicit CStudioReverb(float sampleRate);
 
-    void Process(float& left, float& right)
+    // Adds the reverb to n frames of the two channels, in place.
+    void Process(float* left, float* right, int n)
     {
-        const float x = left + right;
-        const float h = highPass.HighPass(x);
-        const float l = lowPass.LowPass(h);
-        float din = preDelay.Delay(l);
-        for (auto& d : diffusers)
-            din = d.Allpass(din);
-
-        lfoA.Step();
-        lfoB.Step();
-        const float mA1 = lfoA.Tap1();
-        const float mA2 = lfoA.Tap2();
-        const float mB1 = lfoB.Tap1();
-        const float mB2 = lfoB.Tap2();
-
-        // D4 is read before segment 4 writes it, D1 to D3 just after their
-        // own segment wrote them.
-        const float y1 = Segment(0, mA1, din);
-        Segment(1, mA2, din);
-        const float y3 = Segment(2, mB1, din);
-        Segment(3, mB2, din);
-
-        left = y1 * level + left;
-        right = y3 * level + right;
+        while (n > 0)
+        {
+            const int chunk = std::min(n, kChunk);
+            ProcessChunk(left, right, chunk);
+            left += chunk;
+            right += chunk;
+            n -= chunk;
+        }
     }
 
     void Clear();
@@ -70,17 +57,52 @@ public:
     void SetLowShelf(float b);
 
 private:
-    // Segment s reads the line of segment s - 1 (segment 1 reads D4) and
-    // writes its own line.
-    float Segment(int s, float m, float din)
+    // Far shorter than any line of the ring reads back, so a chunk's reads
+    // never depend on its own writes.
+    static constexpr int kChunk = 64;
+
+    // Frame by frame the ring runs its segments in order: segment s reads
+    // the line of segment s - 1 (segment 1 reads D4) and writes its own; D4
+    // is read before segment 4 writes it, D1 to D3 just after their own
+    // segment wrote them (one frame further ahead). Every read reaches half
+    // a line back, so each stage can run over the whole chunk before the
+    // next.
+    void ProcessChunk(float* left, float* right, int n)
     {
-        const float r = tankDelays[(s + 3) & 3].Read(m);
-        float v = r * decay + din;
-        v = tankAllpasses[2 * s].Allpass(v);
-        v = tankAllpasses[2 * s + 1].Allpass(v);
-        const float y = dampers[s].Step(v);
-        tankDelays[s].Write(y);
-        return y;
+        // The recursions of the input filters are the longest chains of the
+        // reverb; the ring reads share their loop so that they overlap.
+        float din[kChunk];
+        float ring[4][kChunk];
+        for (int j = 0; j < n; ++j)
+        {
+            din[j] = lowPass.LowPass(highPass.HighPass(left[j] + right[j]));
+            lfoA.Step();
+            lfoB.Step();
+            ring[0][j] = tankDelays[3].Read(lfoA.Tap1(), j);
+            ring[1][j] = tankDelays[0].Read(lfoA.Tap2(), j + 1);
+            ring[2][j] = tankDelays[1].Read(lfoB.Tap1(), j + 1);
+            ring[3][j] = tankDelays[2].Read(lfoB.Tap2(), j + 1);
+        }
+        preDelay.Delay(din, n);
+        for (auto& d : diffusers)
+            d.Allpass(din, n);
+
+        for (int s = 0; s < 4; ++s)
+        {
+            float* v = ring[s];
+            for (int j = 0; j < n; ++j)
+                v[j] = v[j] * decay + din[j];
+            tankAllpasses[2 * s].Allpass(v, n);
+            tankAllpasses[2 * s + 1].Allpass(v, n);
+        }
+        // The four dampers side by side, so that their recursions overlap.
+        for (int j = 0; j < n; ++j)
+        {
+            for (int s = 0; s < 4; ++s)
+                tankDelays[s].Write(dampers[s].Step(ring[s][j]));
+            left[j] = dampers[0].state * level + left[j];
+            right[j] = dampers[2].state * level + right[j];
+        }
     }
 
     // Filter coefficient for a corner given in units of a quarter of the

@@ -76,7 +76,7 @@ double WetEnergy(CStudioReverb& r, int n, bool noise, std::mt19937& rng)
         const float inR = noise ? u(rng) : 0.0f;
         float l = inL;
         float r2 = inR;
-        r.Process(l, r2);
+        r.Process(&l, &r2, 1);
         energy += double(l - inL) * double(l - inL) + double(r2 - inR) * double(r2 - inR);
     }
     return energy / n;
@@ -286,7 +286,7 @@ TEST(StudioReverbSignal, ImpulseReachesBothOutputsAfterThePreDelay)
             float l = i == 0 ? 1.0f : 0.0f;
             const float inL = l;
             float rr = 0.0f;
-            r.Process(l, rr);
+            r.Process(&l, &rr, 1);
             if (firstLeft < 0 && l != inL)
                 firstLeft = i;
             if (firstRight < 0 && rr != 0.0f)
@@ -309,7 +309,7 @@ TEST(StudioReverbSignal, LevelZeroPassesBothChannelsBitIdenticalWhileFilling)
         const float inR = u(rng);
         float l = inL;
         float rr = inR;
-        r.Process(l, rr);
+        r.Process(&l, &rr, 1);
         ASSERT_EQ(l, inL) << i;
         ASSERT_EQ(rr, inR) << i;
     }
@@ -507,7 +507,7 @@ TEST(StudioReverbRealTime, ResizingEveryBlockDoesNotAllocate)
         {
             float l = static_cast<float>((i * 13) % 64 - 32) / 64.0f;
             float rr = -l;
-            r.Process(l, rr);
+            r.Process(&l, &rr, 1);
             sink += l + rr;
         }
     }
