@@ -38,14 +38,19 @@ static void BM_OutputStage(benchmark::State& state)
     COutputStage stage;
     stage.SetVolume(1.0f);
     const auto in = TestSignal();
+    std::vector<float> left(in.size()), right(in.size()), gain(in.size());
     for (auto _ : state)
-        for (float x : in)
+    {
+        for (size_t i = 0; i < in.size(); ++i)
         {
-            float l = 3.0f * x, r = -x;
-            stage.Process(l, r);
-            benchmark::DoNotOptimize(l);
-            benchmark::DoNotOptimize(r);
+            left[i] = 3.0f * in[i];
+            right[i] = -in[i];
+            gain[i] = stage.NextGain();
         }
+        COutputStage::Limit(left.data(), right.data(), gain.data(), static_cast<int>(in.size()));
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 BENCHMARK(BM_OutputStage);

@@ -10,23 +10,34 @@ public:
 
     COutputStage() = default;
 
-    void Process(float& left, float& right)
+    // The volume for the next frame, smoothed by a one-pole over about 100
+    // frames so that volume moves never click. The offset keeps the state out
+    // of denormals at Volume 0, at the cost of settling 0.000099 above the
+    // target. It needs no audio, so the caller runs it where its recursion
+    // overlaps other work.
+    float NextGain()
     {
-        // One-pole smoothing over about 100 frames so volume moves never click.
-        // The offset keeps the state out of denormals at Volume 0, at the cost
-        // of settling 0.000099 above the target.
         smoothedGain = (smoothedGain + 1e-6f) * 0.99f + targetGain * 0.0099999905f;
-        left = Limit(left);
-        right = Limit(right);
+        return smoothedGain;
+    }
+
+    // Applies each frame's gain, halves and limits, in place.
+    static void Limit(float* left, float* right, const float* gain, int n)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            left[j] = Limit(gain[j], left[j]);
+            right[j] = Limit(gain[j], right[j]);
+        }
     }
 
     // Equal-power volume law: 0 at b = 0, 1 at b = 1.
     void SetVolume(float b);
 
 private:
-    float Limit(float x) const
+    static float Limit(float gain, float x)
     {
-        float c = (smoothedGain * x) * 0.5f;
+        float c = (gain * x) * 0.5f;
         if (c > 1.0f)
             c = 1.0f;
         else if (c < -1.0f)

@@ -151,8 +151,10 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
 {
     float a[kChunk];
     float b[kChunk];
+    float gain[kChunk];
     for (int j = 0; j < n; ++j)
     {
+        gain[j] = output->NextGain();
         const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
         float x = right[i] + left[i];
         // A NaN or infinity from upstream would stay in every recursive
@@ -178,8 +180,7 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
             std::fill(b + j, b + n, 0.0f);
             break;
         }
-    for (int j = 0; j < n; ++j)
-        output->Process(a[j], b[j]);
+    COutputStage::Limit(a, b, gain, n);
     if (bypassed)
         return;
     for (int j = 0; j < n; ++j)

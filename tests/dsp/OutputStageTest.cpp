@@ -7,6 +7,13 @@
 
 namespace
 {
+// One frame through the stage.
+void Process(COutputStage& stage, float& l, float& r)
+{
+    const float gain = stage.NextGain();
+    COutputStage::Limit(&l, &r, &gain, 1);
+}
+
 // A stage whose smoothing has come to rest at the given Volume value.
 COutputStage SettledAt(int volume)
 {
@@ -15,7 +22,7 @@ COutputStage SettledAt(int volume)
     for (int i = 0; i < 20000; ++i)
     {
         float l = 0.0f, r = 0.0f;
-        stage.Process(l, r);
+        Process(stage, l, r);
     }
     return stage;
 }
@@ -48,7 +55,7 @@ TEST(OutputStage, FreshStageFadesIn)
     EXPECT_EQ(stage.targetGain, 0.49999997f);
     EXPECT_EQ(stage.smoothedGain, 0.0f);
     float l = 1.0f, r = -1.0f;
-    stage.Process(l, r);
+    Process(stage, l, r);
     EXPECT_NEAR(l, 0.75f * 0.0050009f, 1e-6); // one hundredth of the way to 0.5
     EXPECT_EQ(r, -l);
 }
@@ -73,7 +80,7 @@ TEST(OutputStage, VolumeZeroLeavesFullScaleAtAbout83DbDown)
 {
     COutputStage stage = SettledAt(0);
     float l = 1.0f, r = -1.0f;
-    stage.Process(l, r);
+    Process(stage, l, r);
     EXPECT_NEAR(20.0 * std::log10(l), -82.6, 0.1);
     EXPECT_EQ(r, -l);
 }
@@ -91,7 +98,7 @@ TEST(OutputStage, VolumeJumpIsSmoothedOverAbout458Frames)
     while (stage.smoothedGain - from < 0.99f * (to - from) && frames < 1000)
     {
         float l = 0.3f, r = 0.3f;
-        stage.Process(l, r);
+        Process(stage, l, r);
         ASSERT_GT(stage.smoothedGain, prev);
         ASSERT_LE(stage.smoothedGain - prev, 0.0101f * (to - from));
         prev = stage.smoothedGain;
@@ -108,7 +115,7 @@ TEST(OutputStage, FullVolumeLimitsExactlyToFullScale)
     {
         SCOPED_TRACE(x);
         float l = x, r = -x;
-        stage.Process(l, r);
+        Process(stage, l, r);
         EXPECT_EQ(l, 1.0f);
         EXPECT_EQ(r, -1.0f);
     }
@@ -126,12 +133,12 @@ TEST(OutputStage, LimiterCurveIsMonotoneAndBounded)
         const float x = static_cast<float>(i) * 0.001f;
         COutputStage probe = stage;
         float l = x, r = x;
-        probe.Process(l, r);
+        Process(probe, l, r);
         ASSERT_GE(l, prev) << x;
         ASSERT_LE(std::fabs(l), 1.0f) << x;
         prev = l;
     }
     float l = 0.001f, r = -0.001f;
-    stage.Process(l, r);
+    Process(stage, l, r);
     EXPECT_NEAR(l, 0.75f * gain * 0.001f, 1e-9);
 }
