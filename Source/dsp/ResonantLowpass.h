@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 // Two one-pole low-passes in series with resonance fed back from their
 // difference. Every instance is specified by (k, q) as at 44100 Hz; the owner
 // passes rateScale (44100 / working rate) so one description fits both rates.
@@ -37,5 +39,51 @@ public:
     {
         buf0 = 0.0f;
         buf1 = 0.0f;
+    }
+};
+
+// Four resonant low-passes side by side, one per lane of a vector: each lane
+// computes exactly what a CResonantLowpass with its coefficients computes,
+// for a quarter of the instructions.
+class CResonantLowpass4
+{
+public:
+    using Lanes = Float4;
+
+    Lanes f = {};
+    Lanes fb = {};
+    Lanes buf0 = {};
+    Lanes buf1 = {};
+
+    void SetCoefficients(int lane, float k, float q, float rateScale)
+    {
+        const CResonantLowpass one(k, q, rateScale);
+        f[lane] = one.f;
+        fb[lane] = one.fb;
+    }
+
+    Lanes Process(Lanes x)
+    {
+        const Lanes xo = x + 1e-8f;
+        buf0 = buf0 + f * ((xo - buf0) + fb * (buf0 - buf1));
+        buf1 = buf1 + f * (buf0 - buf1);
+        return buf1;
+    }
+
+    void Reset()
+    {
+        buf0 = Lanes{};
+        buf1 = Lanes{};
+    }
+
+    // One lane as a stand-alone filter, coefficients and state.
+    CResonantLowpass Lane(int lane) const
+    {
+        CResonantLowpass one;
+        one.f = f[lane];
+        one.fb = fb[lane];
+        one.buf0 = buf0[lane];
+        one.buf1 = buf1[lane];
+        return one;
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <array>
 #include <cmath>
 
@@ -32,25 +34,22 @@ public:
             phase -= kPi;
     }
 
-    float Tap1() const { return Read(phase); }
-
-    float Tap2() const
-    {
-        float ph = phase - 0.25f;
-        if (ph < 0.0f)
-            ph += kPi;
-        return Read(ph);
-    }
-
+    // The taps of two oscillators, {a at its phase, a a quarter radian
+    // behind, b at its phase, b a quarter radian behind}, read in one go.
     // A phase of exactly pi lands on index 512; it is read as the end of the
     // last interval so that entry i + 1 stays inside the table.
-    float Read(float ph) const
+    static Float4 Taps(const CReverbLfo& a, const CReverbLfo& b)
     {
-        const float pos = scale * ph;
-        int i = static_cast<int>(pos);
-        if (i > kTableSize - 1)
-            i = kTableSize - 1;
-        return table[i] + (pos - static_cast<float>(i)) * (table[i + 1] - table[i]);
+        const Float4 phase = {a.phase, a.phase, b.phase, b.phase};
+        Float4 ph = phase - Float4{0.0f, 0.25f, 0.0f, 0.25f};
+        ph = ph + Masked(ph < 0.0f, Float4{kPi, kPi, kPi, kPi});
+        const Float4 pos = Float4{a.scale, a.scale, b.scale, b.scale} * ph;
+        Int4 i = TruncateToInt(pos);
+        i = i > kTableSize - 1 ? Int4{} + (kTableSize - 1) : i;
+        const Float4 frac = pos - ToFloat(i);
+        const Float4 at = {a.table[i[0]], a.table[i[1]], b.table[i[2]], b.table[i[3]]};
+        const Float4 next = {a.table[i[0] + 1], a.table[i[1] + 1], b.table[i[2] + 1], b.table[i[3] + 1]};
+        return at + frac * (next - at);
     }
 };
 } // namespace CZelReverb

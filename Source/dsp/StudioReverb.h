@@ -64,13 +64,19 @@ private:
     // Frame by frame the ring runs its segments in order: segment s reads
     // the line of segment s - 1 (segment 1 reads D4) and writes its own; D4
     // is read before segment 4 writes it, D1 to D3 just after their own
-    // segment wrote them (one frame further ahead). Every read reaches half
+    // segment wrote them (one slot further on). Every read reaches half
     // a line back, so each stage can run over the whole chunk before the
     // next.
     void ProcessChunk(float* left, float* right, int n)
     {
         // The recursions of the input filters are the longest chains of the
-        // reverb; the ring reads share their loop so that they overlap.
+        // reverb; the ring reads share their loop so that they overlap. The
+        // four reads of a frame run side by side, lane s for segment s.
+        const CTankDelay* const source[4] = {&tankDelays[3], &tankDelays[0], &tankDelays[1], &tankDelays[2]};
+        const Int4 size = {source[0]->size, source[1]->size, source[2]->size, source[3]->size};
+        const Float4 length = ToFloat(size);
+        Int4 ahead = Int4{source[0]->position, source[1]->position, source[2]->position, source[3]->position} +
+                     Int4{0, 1, 1, 1};
         float din[kChunk];
         float ring[4][kChunk];
         for (int j = 0; j < n; ++j)
@@ -78,10 +84,10 @@ private:
             din[j] = lowPass.LowPass(highPass.HighPass(left[j] + right[j]));
             lfoA.Step();
             lfoB.Step();
-            ring[0][j] = tankDelays[3].Read(lfoA.Tap1(), j);
-            ring[1][j] = tankDelays[0].Read(lfoA.Tap2(), j + 1);
-            ring[2][j] = tankDelays[1].Read(lfoB.Tap1(), j + 1);
-            ring[3][j] = tankDelays[2].Read(lfoB.Tap2(), j + 1);
+            const Float4 r = CTankDelay::Read(source, size, length, ahead, CReverbLfo::Taps(lfoA, lfoB));
+            for (int s = 0; s < 4; ++s)
+                ring[s][j] = r[s];
+            ahead = ahead + 1;
         }
         preDelay.Delay(din, n);
         for (auto& d : diffusers)

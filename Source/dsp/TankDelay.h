@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -29,21 +31,25 @@ public:
         std::fill(buffer.begin(), buffer.end(), 0.0f);
     }
 
-    // Linear interpolation at (1 - m) x size slots past the slot that will
-    // be written `ahead` frames from now, i.e. about m x size frames back
-    // from that frame. m stays between 0.5 and 0.51, so the taps never
-    // reach a slot written within the next half line: a block's reads may
-    // run before its writes, as long as `ahead` stays far below size / 2.
-    float Read(float m, int ahead) const
+    // Reads four lines at once, lane by lane: linear interpolation at
+    // (1 - m) x size slots past slot `at` (a write position, possibly some
+    // frames ahead and not yet wrapped), i.e. about m x size frames back
+    // from the frame that will write there. m stays between 0.5 and 0.51, so
+    // the taps never reach a slot written within the next half line: a
+    // block's reads may run before its writes, as long as `at` stays less
+    // than half a line past the write position.
+    static Float4 Read(const CTankDelay* const line[4], Int4 size, Float4 length, Int4 at, Float4 m)
     {
-        const float n = static_cast<float>(size);
-        const float p = n - m * n;
-        const int ip = static_cast<int>(p);
-        int k = position + ahead + ip;
-        if (k >= size)
-            k -= size;
-        const float* tap = buffer.data() + k;
-        return tap[0] + (p - static_cast<float>(ip)) * (tap[1] - tap[0]);
+        const Float4 p = length - m * length;
+        const Int4 ip = TruncateToInt(p);
+        Int4 k = at + ip;
+        k = k >= size ? k - size : k;
+        const float* tap[4];
+        for (int s = 0; s < 4; ++s)
+            tap[s] = line[s]->buffer.data() + k[s];
+        const Float4 older = {tap[0][0], tap[1][0], tap[2][0], tap[3][0]};
+        const Float4 newer = {tap[0][1], tap[1][1], tap[2][1], tap[3][1]};
+        return older + (p - ToFloat(ip)) * (newer - older);
     }
 
     void Write(float y)

@@ -55,7 +55,7 @@ TEST(RotaryModel, LengthsAndCoefficientsAtBothRates)
         EXPECT_NEAR(rot.clickPlayer.step, r.clickStep, 1e-6);
         EXPECT_FLOAT_EQ(rot.hornEqFilter.f, 0.2f * r.rateScale);
         EXPECT_FLOAT_EQ(rot.feedbackFilter.f, 0.065f * r.rateScale);
-        EXPECT_FLOAT_EQ(rot.cabinetFilters[3].f, 0.014f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.cabinetFilters.Lane(3).f, 0.014f * r.rateScale);
         // The room's diffusers are counted in frames at either rate.
         const int lengths[] = {141, 281, 833, 1329};
         for (int i = 0; i < 4; ++i)
@@ -350,10 +350,11 @@ TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
 
     EXPECT_TRUE(AllZero(rot.hornLine));
     EXPECT_TRUE(AllZero(rot.bassLine.ring));
-    for (const CResonantLowpass* f : {&rot.bassDirectFilter, &rot.bassCombFilter, &rot.hornEqFilter,
-                                      &rot.cabinetFilters[0], &rot.cabinetFilters[1], &rot.cabinetFilters[2],
-                                      &rot.cabinetFilters[3], &rot.ambienceFilter, &rot.windFilter})
-        ExpectCleared(*f);
+    for (const CResonantLowpass& f :
+         {rot.bassDirectFilter, rot.bassCombFilter, rot.hornEqFilter, rot.cabinetFilters.Lane(0),
+          rot.cabinetFilters.Lane(1), rot.cabinetFilters.Lane(2), rot.cabinetFilters.Lane(3), rot.ambienceFilter,
+          rot.windFilter})
+        ExpectCleared(f);
     for (const CDiffuser& d : rot.ambienceDiffusers)
     {
         EXPECT_TRUE(AllZero(d.ring));

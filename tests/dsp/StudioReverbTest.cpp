@@ -449,7 +449,9 @@ TEST(ReverbLfo, StaysWithinHalfATurnAndItsRange)
     CReverbLfo o(depth, 4.0840702f * (1.0f / 44100.0f));
     EXPECT_EQ(o.table[0], 0.5f);
     EXPECT_EQ(o.table[512], 0.5f);
-    EXPECT_NEAR(o.Read(CReverbLfo::kPi / 2.0f), 0.5f + depth, 1e-7f);
+    CReverbLfo peak = o;
+    peak.phase = CReverbLfo::kPi / 2.0f;
+    EXPECT_NEAR(CReverbLfo::Taps(peak, peak)[0], 0.5f + depth, 1e-7f);
     bool wrapped = false;
     for (int i = 0; i < 441000; ++i)
     {
@@ -458,7 +460,8 @@ TEST(ReverbLfo, StaysWithinHalfATurnAndItsRange)
         wrapped = wrapped || o.phase < before;
         ASSERT_GT(o.phase, 0.0f);
         ASSERT_LE(o.phase, CReverbLfo::kPi);
-        for (float m : {o.Tap1(), o.Tap2()})
+        const Float4 taps = CReverbLfo::Taps(o, o);
+        for (float m : {taps[0], taps[1]})
         {
             ASSERT_GE(m, 0.5f);
             ASSERT_LE(m, 0.5f + depth + 1e-7f);
@@ -482,9 +485,13 @@ TEST(ReverbLfo, ReadAtExactlyPiStaysInsideTheTable)
     o.Step();
     o.Step();
     ASSERT_EQ(o.phase, CReverbLfo::kPi);
-    EXPECT_NEAR(o.Tap1(), o.table[512], 1e-7f);
-    EXPECT_NEAR(o.Read(CReverbLfo::kPi), 0.5f, 1e-7f);
-    EXPECT_EQ(o.Tap2(), o.Read(CReverbLfo::kPi - 0.25f));
+    const Float4 taps = CReverbLfo::Taps(o, o);
+    EXPECT_NEAR(taps[0], o.table[512], 1e-7f);
+    EXPECT_NEAR(taps[0], 0.5f, 1e-7f);
+    // A quarter radian behind pi, interpolated between its two entries.
+    const float pos = o.scale * (CReverbLfo::kPi - 0.25f);
+    const int i = static_cast<int>(pos);
+    EXPECT_EQ(taps[1], o.table[i] + (pos - static_cast<float>(i)) * (o.table[i + 1] - o.table[i]));
 }
 
 // Pre-Delay and Room Size changes arrive between blocks on the audio
@@ -514,4 +521,49 @@ TEST(StudioReverbRealTime, ResizingEveryBlockDoesNotAllocate)
     gCountAllocations = false;
     EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_TRUE(std::isfinite(sink));
+}
+
+// The reverb runs in chunks whose reads go ahead of their writes. One frame
+// per call is the plain frame-by-frame order; long blocks of uneven length
+// must give the very same bits, with the shortest and the longest lines.
+TEST(StudioReverbSignal, LongBlocksGiveTheSameBitsAsSingleFrames)
+{
+    struct Row
+    {
+        float rate;
+        int roomSize, preDelay, diffusion;
+    };
+    const Row rows[] = {{44100.0f, 0, 0, 127}, {48000.0f, 127, 127, 0}, {44100.0f, 64, 30, 90}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " Room Size " << row.roomSize);
+        CStudioReverb single = AtDefaults(row.rate);
+        Set(single, kReverbRoomSize, row.roomSize);
+        Set(single, kReverbPreDelay, row.preDelay);
+        Set(single, kReverbDiffusion, row.diffusion);
+        Set(single, kReverbLevel, 127);
+        CStudioReverb blocks = single;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> u(-0.5f, 0.5f);
+        const int lengths[] = {1, 63, 64, 65, 500, 4096, 7};
+        std::vector<float> l1, r1, l2, r2;
+        for (int round = 0; round < 12; ++round)
+        {
+            const int n = lengths[round % std::size(lengths)];
+            l1.resize(static_cast<size_t>(n));
+            r1.resize(static_cast<size_t>(n));
+            for (size_t i = 0; i < l1.size(); ++i)
+            {
+                l1[i] = u(rng);
+                r1[i] = round > 8 ? 0.0f : u(rng); // the tail too
+            }
+            l2 = l1;
+            r2 = r1;
+            for (int i = 0; i < n; ++i)
+                single.Process(&l1[static_cast<size_t>(i)], &r1[static_cast<size_t>(i)], 1);
+            blocks.Process(l2.data(), r2.data(), n);
+            ASSERT_EQ(l1, l2) << "round " << round;
+            ASSERT_EQ(r1, r2) << "round " << round;
+        }
+    }
 }

@@ -37,14 +37,15 @@ CRotary::CRotary(float rate)
       hornEqFilter(0.2f, 0.0f, rateScale),
       hornCrossover(700.0f, rate),
       bassCrossover(600.0f, rate),
-      cabinetFilters{{0.37f, 0.88f, rateScale}, {0.038f, 0.95f, rateScale}, {0.025f, 0.95f, rateScale},
-                     {0.014f, 0.65f, rateScale}},
       ambienceFilter(0.235f, 0.05f, rateScale),
       feedbackFilter(0.065f, 0.25f, rateScale),
       ambienceDiffusers{{141, rate}, {281, rate}, {833, rate}, {1329, rate}},
       windFilter(0.02f, 0.65f, rateScale),
       clickPlayer(rate)
 {
+    const float cabinet[4][2] = {{0.37f, 0.88f}, {0.038f, 0.95f}, {0.025f, 0.95f}, {0.014f, 0.65f}};
+    for (int i = 0; i < 4; ++i)
+        cabinetFilters.SetCoefficients(i, cabinet[i][0], cabinet[i][1], rateScale);
     hornLine.assign(static_cast<size_t>(2 * N1), 0.0f);
     SetSpeed(kSpeedSlow);
 }
@@ -56,8 +57,7 @@ void CRotary::Reset()
     bassDirectFilter.Reset();
     bassCombFilter.Reset();
     hornEqFilter.Reset();
-    for (CResonantLowpass& f : cabinetFilters)
-        f.Reset();
+    cabinetFilters.Reset();
     ambienceFilter.Reset();
     for (CDiffuser& d : ambienceDiffusers)
         d.Clear();

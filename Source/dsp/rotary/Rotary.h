@@ -69,9 +69,8 @@ public:
         // so none of them feeds back.
         feedbackState = feedbackFilter.Process(feedbackGain * S);
         const float dryTerm = in * dryLeak;
-        const float cabinetTerm = cabinetLevel * (((cabinetFilters[0].Process(S) + cabinetFilters[1].Process(S)) +
-                                                   cabinetFilters[2].Process(S)) +
-                                                  cabinetFilters[3].Process(S));
+        const CResonantLowpass4::Lanes cabinet = cabinetFilters.Process(CResonantLowpass4::Lanes{S, S, S, S});
+        const float cabinetTerm = cabinetLevel * (((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3]);
         float room = ambienceFilter.Process(S + bass);
         for (CDiffuser& d : ambienceDiffusers)
             room = d.Process(room);
@@ -227,7 +226,7 @@ public:
     float dryLeak = 0.0f;
     float feedbackGain = 0.0f;
     float feedbackState = 0.0f;
-    CResonantLowpass cabinetFilters[4];
+    CResonantLowpass4 cabinetFilters;
     CResonantLowpass ambienceFilter;
     CResonantLowpass feedbackFilter;
     CDiffuser ambienceDiffusers[4];
