@@ -22,8 +22,7 @@ static void BM_Rotary(benchmark::State& state)
         input[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kBlock; ++i)
-            rot.ProcessFrame(input[i], left[i], right[i]);
+        rot.Process([&](int i) { return input[static_cast<size_t>(i)]; }, left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }

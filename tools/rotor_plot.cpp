@@ -264,7 +264,7 @@ std::vector<SSample> Simulate(const std::vector<SEvent>& events, double endSecon
             rot.SetSpeed(events[next++].speed);
         if (n % 441 == 0)
             out.push_back({t, rot.hornRotor.currentSpeed, rot.bassRotor.currentSpeed});
-        rot.ProcessFrame(0.0f, left, right);
+        rot.Process([](int) { return 0.0f; }, &left, &right, 1);
     }
     return out;
 }

@@ -23,3 +23,9 @@ inline Float4 Masked(Int4 mask, Float4 value)
 {
     return __builtin_bit_cast(Float4, mask & __builtin_bit_cast(Int4, value));
 }
+
+// |x| lane by lane: the sign bit cleared, as std::fabs does.
+inline Float4 Abs(Float4 x)
+{
+    return __builtin_bit_cast(Float4, __builtin_bit_cast(Int4, x) & 0x7fffffff);
+}

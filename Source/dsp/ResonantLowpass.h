@@ -76,6 +76,12 @@ public:
         buf1 = Lanes{};
     }
 
+    void Reset(int lane)
+    {
+        buf0[lane] = 0.0f;
+        buf1[lane] = 0.0f;
+    }
+
     // One lane as a stand-alone filter, coefficients and state.
     CResonantLowpass Lane(int lane) const
     {

@@ -152,8 +152,9 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
     float a[kChunk];
     float b[kChunk];
     float gain[kChunk];
-    for (int j = 0; j < n; ++j)
-    {
+    // The drive and the volume smoothing run frame by frame inside the
+    // rotary's loop, so that their recursions overlap its work.
+    auto input = [&](int j) {
         gain[j] = output->NextGain();
         const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
         float x = right[i] + left[i];
@@ -161,12 +162,13 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
         // filter for good; such a frame counts as silence.
         if (!std::isfinite(x))
             x = 0.0f;
-        const float m = (outputLevelGain * drive->Process(x)) * 0.5f;
-        a[j] = m;
-        b[j] = m;
-        if (rotaryOn)
-            rotary->ProcessFrame(m, a[j], b[j]);
-    }
+        return (outputLevelGain * drive->Process(x)) * 0.5f;
+    };
+    if (rotaryOn)
+        rotary->Process(input, a, b, n);
+    else
+        for (int j = 0; j < n; ++j)
+            a[j] = b[j] = input(j);
     reverb->Process(a, b, n);
     // Tube Feedback is an unbounded loop: at its highest settings it can run
     // up to infinity. Whatever went non-finite is cleared so that it neither

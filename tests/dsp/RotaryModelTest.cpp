@@ -27,6 +27,12 @@ float Noise(int n, float amp)
     return amp * (static_cast<float>(x & 0xffffu) / 32768.0f - 1.0f);
 }
 
+// One frame through the model.
+void Frame(CRotary& rot, float x, float& l, float& r)
+{
+    rot.Process([x](int) { return x; }, &l, &r, 1);
+}
+
 void ExpectCleared(const CResonantLowpass& f)
 {
     EXPECT_EQ(f.buf0, 0.0f);
@@ -53,15 +59,15 @@ TEST(RotaryModel, LengthsAndCoefficientsAtBothRates)
         EXPECT_EQ(rot.bassLine.length, r.N3);
         EXPECT_EQ(rot.rateScale, r.rateScale);
         EXPECT_NEAR(rot.clickPlayer.step, r.clickStep, 1e-6);
-        EXPECT_FLOAT_EQ(rot.hornEqFilter.f, 0.2f * r.rateScale);
-        EXPECT_FLOAT_EQ(rot.feedbackFilter.f, 0.065f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.voiceFilters.Lane(CRotary::kHornEqLane).f, 0.2f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.roomFilters.Lane(CRotary::kFeedbackLane).f, 0.065f * r.rateScale);
         EXPECT_FLOAT_EQ(rot.cabinetFilters.Lane(3).f, 0.014f * r.rateScale);
         // The room's diffusers are counted in frames at either rate.
         const int lengths[] = {141, 281, 833, 1329};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(rot.ambienceDiffusers[i].length, lengths[i]);
     }
-    EXPECT_NEAR(CRotary(44100.0f).hornCrossover.coefficient, 0.099692f, 1e-6);
+    EXPECT_NEAR(CRotary(44100.0f).crossovers.coefficient[CRotary::kHornLane], 0.099692f, 1e-6);
 }
 
 TEST(RotaryModel, FacingValues)
@@ -74,8 +80,12 @@ TEST(RotaryModel, FacingValues)
         {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
         {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f},  {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
     };
+    CRotary rot(44100.0f);
     for (const Case& c : cases)
-        EXPECT_NEAR(CRotary::Facing(c.p, c.q), c.facing, 1e-5) << c.p << " toward " << c.q;
+    {
+        rot.midAngle = c.q;
+        EXPECT_NEAR(rot.FacingAt(c.p)[2], c.facing, 1e-5) << c.p << " toward " << c.q;
+    }
 }
 
 TEST(RotaryModel, ParameterMappingsAtTheirEnds)
@@ -114,9 +124,9 @@ TEST(RotaryModel, ParameterMappingsAtTheirEnds)
     rot.SetMicAngle(0.0f);
     for (float p = 0.0f; p <= 1.0f; p += 0.01f)
     {
-        const auto f = rot.FacingAt(p);
-        EXPECT_NEAR(f.FM, f.FA, 1e-6) << p;
-        EXPECT_NEAR(f.FB, f.FA + 0.15f, 1e-6) << p;
+        const Float4 f = rot.FacingAt(p); // A, B, mid point
+        EXPECT_NEAR(f[2], f[0], 1e-6) << p;
+        EXPECT_NEAR(f[1], f[0] + 0.15f, 1e-6) << p;
     }
 }
 
@@ -140,9 +150,10 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
                 rot.SetDopplerIntensity(B(doppler));
                 for (float p : angles)
                 {
-                    const auto at = rot.HornOffsets(rot.FacingAt(p));
-                    for (float d : {at.mid1, at.mid2, at.tapA, at.tapB})
+                    const Float4 at = rot.HornOffsets(rot.FacingAt(p));
+                    for (int lane = 0; lane < 4; ++lane)
                     {
+                        const float d = at[lane];
                         const int i = static_cast<int>(d);
                         if (d < 0.01f * n1 - 1e-4f || d > n1 || i < 1 || i > rot.N1)
                             ++outside;
@@ -184,11 +195,15 @@ TEST(RotaryModel, HornLineReadsCountFramesBack)
             const int slot = (w - n + n1) % n1;
             rot.hornLine[static_cast<size_t>(slot)] = rot.hornLine[static_cast<size_t>(slot + n1)] = static_cast<float>(n);
         }
-        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(n1)), 1.0f);
-        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(rot.K)), static_cast<float>(n1 + 1 - rot.K));
-        EXPECT_EQ(rot.ReadHornLine(static_cast<float>(rot.K)), 58.0f);
-        EXPECT_FLOAT_EQ(rot.ReadHornLine(1.5f), static_cast<float>(n1) - 0.5f);
-        EXPECT_EQ(rot.ReadHornLine(rot.HornOffsets(rot.FacingAt(0.5f)).tapA), 1.0f);
+        const float k = static_cast<float>(rot.K);
+        const Float4 read = rot.ReadHornLine(Float4{static_cast<float>(n1), k, 1.5f, k});
+        EXPECT_EQ(read[0], 1.0f);
+        EXPECT_EQ(read[1], static_cast<float>(n1 + 1 - rot.K));
+        EXPECT_EQ(read[1], 58.0f);
+        EXPECT_FLOAT_EQ(read[2], static_cast<float>(n1) - 0.5f);
+        // Microphone A's tap with the horn facing away.
+        const float tapA = rot.HornOffsets(rot.FacingAt(0.5f))[2];
+        EXPECT_EQ(rot.ReadHornLine(Float4{tapA, tapA, tapA, tapA})[0], 1.0f);
     }
 }
 
@@ -240,7 +255,7 @@ TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
     int frames = 0;
     while (rot.clickPlayer.position < rot.clickPlayer.length)
     {
-        rot.ProcessFrame(0.0f, l, r);
+        Frame(rot, 0.0f, l, r);
         ++frames;
     }
     EXPECT_NEAR(frames / 44100.0, 0.655, 0.001);
@@ -259,7 +274,7 @@ TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
         SCOPED_TRACE(s.speed);
         const float* before = rot.clickPlayer.sample;
         for (int n = 0; n < 100; ++n)
-            rot.ProcessFrame(0.0f, l, r);
+            Frame(rot, 0.0f, l, r);
         const float position = rot.clickPlayer.position;
         rot.SetSpeed(s.speed);
         if (s.startsWith)
@@ -298,9 +313,9 @@ TEST(Wind, BrakedHornBlowsAtAboutOnePointSixPerCentOfFast)
     {
         const float x = Noise(n, 0.3f);
         float l0, r0, l1, r1, l2, r2;
-        still->ProcessFrame(x, l0, r0);
-        fast->ProcessFrame(x, l1, r1);
-        braked->ProcessFrame(x, l2, r2);
+        Frame(*still, x, l0, r0);
+        Frame(*fast, x, l1, r1);
+        Frame(*braked, x, l2, r2);
         fastPower += static_cast<double>(l1 - l0) * (l1 - l0) + static_cast<double>(r1 - r0) * (r1 - r0);
         brakedPower += static_cast<double>(l2 - l0) * (l2 - l0) + static_cast<double>(r2 - r0) * (r2 - r0);
     }
@@ -314,14 +329,14 @@ TEST(Wind, NoisesAtZeroLeavesTheGeneratorAndFilterStill)
     rot.SetSpeed(kSpeedFast);
     float l, r;
     for (int n = 0; n < 1000; ++n)
-        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+        Frame(rot, Noise(n, 0.5f), l, r);
     EXPECT_EQ(rot.noiseState, 19.19191919191919);
     ExpectCleared(rot.windFilter);
 
     rot.SetNoises(B(127));
     for (int n = 0; n < 1000; ++n)
     {
-        rot.ProcessFrame(0.0f, l, r);
+        Frame(rot, 0.0f, l, r);
         ASSERT_GE(rot.noiseState, 19.0);
         ASSERT_LT(rot.noiseState, 20.0);
     }
@@ -339,11 +354,11 @@ TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
     rot.SetSpeed(kSpeedFast);
     float l, r;
     for (int n = 0; n < 5000; ++n)
-        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+        Frame(rot, Noise(n, 0.5f), l, r);
 
-    const float kept[] = {rot.hornCrossover.state[0],  rot.hornCrossover.state[3],  rot.bassCrossover.state[2],
-                          rot.midAllpassState,         rot.feedbackState,           rot.feedbackFilter.buf0,
-                          rot.feedbackFilter.buf1,     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
+    const float kept[] = {rot.crossovers.state[0][CRotary::kHornLane],  rot.crossovers.state[3][CRotary::kHornLane],  rot.crossovers.state[2][CRotary::kBassLane],
+                          rot.midAllpassState,         rot.feedbackState,           rot.roomFilters.buf0[CRotary::kFeedbackLane],
+                          rot.roomFilters.buf1[CRotary::kFeedbackLane],     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
                           rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
     const double noise = rot.noiseState;
     rot.Reset();
@@ -351,8 +366,9 @@ TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
     EXPECT_TRUE(AllZero(rot.hornLine));
     EXPECT_TRUE(AllZero(rot.bassLine.ring));
     for (const CResonantLowpass& f :
-         {rot.bassDirectFilter, rot.bassCombFilter, rot.hornEqFilter, rot.cabinetFilters.Lane(0),
-          rot.cabinetFilters.Lane(1), rot.cabinetFilters.Lane(2), rot.cabinetFilters.Lane(3), rot.ambienceFilter,
+         {rot.voiceFilters.Lane(CRotary::kDirectLane), rot.voiceFilters.Lane(CRotary::kCombLane),
+          rot.voiceFilters.Lane(CRotary::kHornEqLane), rot.cabinetFilters.Lane(0), rot.cabinetFilters.Lane(1),
+          rot.cabinetFilters.Lane(2), rot.cabinetFilters.Lane(3), rot.roomFilters.Lane(CRotary::kAmbienceLane),
           rot.windFilter})
         ExpectCleared(f);
     for (const CDiffuser& d : rot.ambienceDiffusers)
@@ -361,9 +377,9 @@ TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
         EXPECT_EQ(d.position, 0);
     }
 
-    const float after[] = {rot.hornCrossover.state[0],  rot.hornCrossover.state[3],  rot.bassCrossover.state[2],
-                           rot.midAllpassState,         rot.feedbackState,           rot.feedbackFilter.buf0,
-                           rot.feedbackFilter.buf1,     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
+    const float after[] = {rot.crossovers.state[0][CRotary::kHornLane],  rot.crossovers.state[3][CRotary::kHornLane],  rot.crossovers.state[2][CRotary::kBassLane],
+                           rot.midAllpassState,         rot.feedbackState,           rot.roomFilters.buf0[CRotary::kFeedbackLane],
+                           rot.roomFilters.buf1[CRotary::kFeedbackLane],     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
                            rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
     for (size_t i = 0; i < std::size(kept); ++i)
     {
@@ -401,7 +417,7 @@ TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
             float l, r;
             for (int n = 0; n < static_cast<int>(rate) * 2; ++n)
             {
-                rot.ProcessFrame(n < rate ? Noise(n, 1.0f) : 0.0f, l, r);
+                Frame(rot, n < rate ? Noise(n, 1.0f) : 0.0f, l, r);
                 finite = finite && std::isfinite(l) && std::isfinite(r);
             }
             EXPECT_TRUE(finite);
@@ -423,8 +439,8 @@ TEST(RotaryOutput, CommonTermsComeOutAtOneAndAHalfInBothChannels)
         {
             const float x = Noise(n, 0.5f);
             float l1, r1, l0, r0;
-            with.ProcessFrame(x, l1, r1);
-            without.ProcessFrame(x, l0, r0);
+            Frame(with, x, l1, r1);
+            Frame(without, x, l0, r0);
             const float rounding = 4e-7f * (1.0f + std::fabs(l0) + std::fabs(r0));
             ASSERT_NEAR(l1 - l0, r1 - r0, rounding) << n;
             if (term == &CRotary::SetDryLeak)
@@ -444,7 +460,7 @@ TEST(RotaryOutput, BalanceAtZeroLeavesOnlyTheDrumWhichBothMicrophonesShare)
     for (int n = 0; n < 20000; ++n)
     {
         float l, r;
-        rot.ProcessFrame(Noise(n, 0.5f), l, r);
+        Frame(rot, Noise(n, 0.5f), l, r);
         ASSERT_NEAR(l, r, 1e-5) << n;
         energy += static_cast<double>(l) * l;
     }
@@ -456,6 +472,6 @@ TEST(TubeFeedback, AtZeroTheStateStaysNegligible)
     CRotary rot(44100.0f);
     float l, r;
     for (int n = 0; n < 20000; ++n)
-        rot.ProcessFrame(Noise(n, 1.0f), l, r);
+        Frame(rot, Noise(n, 1.0f), l, r);
     EXPECT_LT(std::fabs(rot.feedbackState), 1e-7f);
 }

@@ -20,13 +20,29 @@ public:
     {
     }
 
-    float Process(float x)
+    // Runs n frames through in place. Within one stretch up to the end of
+    // the ring no slot is touched twice, so its frames are independent of
+    // each other and the loop vectorises.
+    void Process(float* x, int n)
     {
-        float& slot = ring[static_cast<size_t>(position)];
-        const float y = slot - 0.5f * x;
-        slot = x + 0.5f * y;
-        position = position + 1 == length ? 0 : position + 1;
-        return y;
+        while (n > 0)
+        {
+            const int run = n < length - position ? n : length - position;
+            float* __restrict slot = ring.data() + position;
+            float* __restrict io = x;
+            for (int j = 0; j < run; ++j)
+            {
+                const float in = io[j];
+                const float y = slot[j] - 0.5f * in;
+                slot[j] = in + 0.5f * y;
+                io[j] = y;
+            }
+            position += run;
+            if (position == length)
+                position = 0;
+            x += run;
+            n -= run;
+        }
     }
 
     void Clear()

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "../Lanes.h"
+
 #include <cmath>
 
 namespace CZelRotaryFx
 {
-// Four one-pole high-passes in series: the crossover that splits the horn's
-// treble from the drum's bass.
+// Four one-pole high-passes in series: the crossovers that split the horn's
+// treble from the drum's bass. Each lane is one crossover with its own
+// corner, so both run for the price of one.
 class CHighpassCascade
 {
 public:
     static constexpr int stages = 4;
-    float coefficient;
-    float state[stages] = {};
+    Float4 coefficient = {};
+    Float4 state[stages] = {};
 
-    CHighpassCascade(float cutoff, float sampleRate)
-        : coefficient(static_cast<float>(2.0 * std::sin(3.14159265358979323846 * cutoff / sampleRate)))
+    CHighpassCascade(float cutoff0, float cutoff1, float sampleRate)
+        : coefficient{Coefficient(cutoff0, sampleRate), Coefficient(cutoff1, sampleRate), 0.0f, 0.0f}
     {
     }
 
-    float Process(float x)
+    Float4 Process(Float4 x)
     {
-        for (float& s : state)
+        for (Float4& s : state)
         {
-            const float hp = x - s;
+            const Float4 hp = x - s;
             s += coefficient * (x - s);
             x = hp;
         }
@@ -31,8 +34,14 @@ public:
 
     void Clear()
     {
-        for (float& s : state)
-            s = 0.0f;
+        for (Float4& s : state)
+            s = Float4{};
+    }
+
+private:
+    static float Coefficient(float cutoff, float sampleRate)
+    {
+        return static_cast<float>(2.0 * std::sin(3.14159265358979323846 * cutoff / sampleRate));
     }
 };
 } // namespace CZelRotaryFx

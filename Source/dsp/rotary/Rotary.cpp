@@ -32,20 +32,19 @@ CRotary::CRotary(float rate)
       K(static_cast<int>(static_cast<float>(N1) * 0.63f)),
       rateScale(44100.0f / rate),
       bassLine(static_cast<int>(0.0029f * rate)),
-      bassDirectFilter(0.03f, 0.6f, rateScale),
-      bassCombFilter(0.1f, 0.4f, rateScale),
-      hornEqFilter(0.2f, 0.0f, rateScale),
-      hornCrossover(700.0f, rate),
-      bassCrossover(600.0f, rate),
-      ambienceFilter(0.235f, 0.05f, rateScale),
-      feedbackFilter(0.065f, 0.25f, rateScale),
+      crossovers(700.0f, 600.0f, rate),
       ambienceDiffusers{{141, rate}, {281, rate}, {833, rate}, {1329, rate}},
       windFilter(0.02f, 0.65f, rateScale),
       clickPlayer(rate)
 {
+    voiceFilters.SetCoefficients(kHornEqLane, 0.2f, 0.0f, rateScale);
+    voiceFilters.SetCoefficients(kDirectLane, 0.03f, 0.6f, rateScale);
+    voiceFilters.SetCoefficients(kCombLane, 0.1f, 0.4f, rateScale);
     const float cabinet[4][2] = {{0.37f, 0.88f}, {0.038f, 0.95f}, {0.025f, 0.95f}, {0.014f, 0.65f}};
     for (int i = 0; i < 4; ++i)
         cabinetFilters.SetCoefficients(i, cabinet[i][0], cabinet[i][1], rateScale);
+    roomFilters.SetCoefficients(kAmbienceLane, 0.235f, 0.05f, rateScale);
+    roomFilters.SetCoefficients(kFeedbackLane, 0.065f, 0.25f, rateScale);
     hornLine.assign(static_cast<size_t>(2 * N1), 0.0f);
     SetSpeed(kSpeedSlow);
 }
@@ -54,11 +53,9 @@ void CRotary::Reset()
 {
     std::fill(hornLine.begin(), hornLine.end(), 0.0f);
     bassLine.Clear();
-    bassDirectFilter.Reset();
-    bassCombFilter.Reset();
-    hornEqFilter.Reset();
+    voiceFilters.Reset();
     cabinetFilters.Reset();
-    ambienceFilter.Reset();
+    roomFilters.Reset(kAmbienceLane);
     for (CDiffuser& d : ambienceDiffusers)
         d.Clear();
     windFilter.Reset();
@@ -67,11 +64,10 @@ void CRotary::Reset()
 void CRotary::ClearSignalState()
 {
     Reset();
-    hornCrossover.Clear();
-    bassCrossover.Clear();
+    crossovers.Clear();
     midAllpassState = 0.0f;
     feedbackState = 0.0f;
-    feedbackFilter.Reset();
+    roomFilters.Reset(kFeedbackLane);
 }
 
 void CRotary::RecomputeSteps()
@@ -240,7 +236,7 @@ void CRotary::SetMicDistance(float b)
     bassDepth = 0.7f - 0.4f * b;
 }
 
-void CRotary::SetHornEq(float b) { hornEqFilter.SetCoefficients(0.2f * (0.6f * b + 0.7f), 0.0f, rateScale); }
+void CRotary::SetHornEq(float b) { voiceFilters.SetCoefficients(kHornEqLane, 0.2f * (0.6f * b + 0.7f), 0.0f, rateScale); }
 
 void CRotary::SetMidReflections(float b) { midLevel = b + 0.75f; }
 

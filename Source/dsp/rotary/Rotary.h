@@ -21,76 +21,21 @@ class CRotary
 public:
     explicit CRotary(float sampleRate);
 
-    // One frame: mono in, microphone A to the left, microphone B to the right.
-    void ProcessFrame(float input, float& left, float& right)
+    // n frames: mono in, microphone A to the left, microphone B to the
+    // right. `input(j)` gives frame j's input; it is called frame by frame
+    // in order, so the caller's own per-frame work (the drive) overlaps the
+    // model's. Chunks of any length give the same result.
+    template <typename Input>
+    void Process(Input&& input, float* left, float* right, int n)
     {
-        const float in = input + feedbackState;
-
-        hornRotor.AdvanceRotor();
-        const SFacing face = FacingAt(hornPhase.phase);
-
-        const float H = hornEqFilter.Process(hornCrossover.Process(hornBalance * in));
-        const float X = H + 0.55f * hornLine[static_cast<size_t>(hornWritePosition + K - 1)];
-
-        const SHornOffsets at = HornOffsets(face);
-        const float mid1 = ReadHornLine(at.mid1);
-        const float mid2 = ReadHornLine(at.mid2);
-        const float tapA = ReadHornLine(at.tapA);
-        const float tapB = ReadHornLine(at.tapB);
-
-        // The mid reflections reach microphone B through an all-pass, so the
-        // two sides hear them with different phase.
-        const float M = (mid1 + mid2 + X) * (face.FM * face.FM + midLevel);
-        const float c = 1.0f - 0.045f * face.FM;
-        const float AP = midAllpassState - c * M;
-        midAllpassState = M + c * AP;
-
-        StoreHornLine(X);
-
-        // The fifth power narrows the level peak to the moment the horn faces
-        // the microphone.
-        const double gA = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.FA);
-        const double gB = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.FB);
-        const float hornA = static_cast<float>(gA * static_cast<double>(tapA + X) + static_cast<double>(M));
-        const float hornB = static_cast<float>(gB * static_cast<double>(tapB + X) + static_cast<double>(AP));
-
-        bassRotor.AdvanceRotor();
-        const float Bd = BassCombDepth(bassPhase.phase);
-        const float xb = (in - bassCrossover.Process(in)) * bassBalance;
-        const float direct = bassDirectFilter.Process(xb) * (bassPort + bassLevel);
-        bassLine.Write(xb);
-        const float delayed = bassLine.Read(BassOffset(Bd));
-        const float comb = bassCombFilter.Process(xb - delayed) * Bd * 3.0f;
-        const float bass = direct + comb;
-
-        const float S = bass + hornA + hornB;
-
-        // The loop closes one frame later; S is taken before the terms below,
-        // so none of them feeds back.
-        feedbackState = feedbackFilter.Process(feedbackGain * S);
-        const float dryTerm = in * dryLeak;
-        const CResonantLowpass4::Lanes cabinet = cabinetFilters.Process(CResonantLowpass4::Lanes{S, S, S, S});
-        const float cabinetTerm = cabinetLevel * (((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3]);
-        float room = ambienceFilter.Process(S + bass);
-        for (CDiffuser& d : ambienceDiffusers)
-            room = d.Process(room);
-        const float ambienceTerm = ambienceLevel * room;
-
-        const float clickTerm = clickPlayer.Next() * clickLevel;
-        float windA = 0.0f;
-        float windB = 0.0f;
-        if (windLevel > 0.0f)
-            Wind(face, windA, windB);
-
-        const float P = bass + ((dryTerm + cabinetTerm) + clickTerm);
-        const float A = ((hornA + P) + ambienceTerm) + windA;
-        const float B = ((P + hornB) + ambienceTerm) + windB;
-
-        // A signal common to both microphones comes out at 1.5 times its level.
-        const float mid = (B + A) * 0.75f;
-        const float side = A - B;
-        left = side + mid;
-        right = mid - side;
+        for (int done = 0; done < n; done += kChunk)
+        {
+            const int chunk = n - done < kChunk ? n - done : kChunk;
+            SMix mix;
+            for (int j = 0; j < chunk; ++j)
+                Frame(input(done + j), mix, j);
+            Mix(mix, left + done, right + done, chunk);
+        }
     }
 
     // Clears the signal memories when BYPASS is switched on. The rotors, the
@@ -138,35 +83,26 @@ public:
     float GetHornPhase() const { return hornPhase.phase; }
     float GetBassPhase() const { return bassPhase.phase; }
 
-    // How squarely a rotor at angle p points at the point q on the circle:
+    // How squarely the horn at angle p points at microphone A, microphone B
+    // (raised by 0.15) and the mid-reflection point: lanes FA, FB, FM, each
     // 1 facing it, falling linearly to 0 facing away.
-    static float Facing(float p, float q)
+    Float4 FacingAt(float p) const
     {
-        float w = p - q;
-        if (w < 0.0f)
-            w += 1.0f;
-        return std::fabs(2.0f * w - 1.0f);
+        Float4 w = Float4{p, p, p, p} - Float4{0.0f, micAngle, midAngle, 0.0f};
+        w = w + Masked(w < 0.0f, Float4{1.0f, 1.0f, 1.0f, 1.0f});
+        const Float4 v = 2.0f * w - 1.0f;
+        return Abs(v) + Float4{0.0f, 0.15f, 0.0f, 0.0f};
     }
 
-    // Facing of the horn toward microphone A, microphone B (raised by 0.15)
-    // and the mid-reflection point.
-    struct SFacing
-    {
-        float FA, FB, FM;
-    };
-    SFacing FacingAt(float p) const { return {Facing(p, 0.0f), Facing(p, micAngle) + 0.15f, Facing(p, midAngle)}; }
-
-    // Read offsets into the horn line; they follow the horn's angle, which
-    // gives the Doppler movement. Always within 0.01 x N1 .. N1.
-    struct SHornOffsets
-    {
-        float mid1, mid2, tapA, tapB;
-    };
-    SHornOffsets HornOffsets(const SFacing& f) const
+    // Read offsets into the horn line for the two mid reflections and the
+    // taps of microphones A and B; they follow the horn's angle, which gives
+    // the Doppler movement. Always within 0.01 x N1 .. N1.
+    Float4 HornOffsets(Float4 face) const
     {
         const float n = static_cast<float>(N1);
-        return {n - (f.FM * 0.26f + 0.12f) * n, n - (f.FM * -0.42f + 0.99f) * n, n - f.FA * dopplerDepth * n,
-                n - dopplerDepth * f.FB * n};
+        const Float4 f = {face[2], face[2], face[0], face[1]};
+        const Float4 t = f * Float4{0.26f, -0.42f, dopplerDepth, dopplerDepth} + Float4{0.12f, 0.99f, 0.0f, 0.0f};
+        return n - t * n;
     }
 
     // The drum's comb depth, changing sign with its angle r.
@@ -174,13 +110,15 @@ public:
     // Within 0.15 x N3 .. 0.85 x N3.
     float BassOffset(float combDepth) const { return static_cast<float>(bassLine.length) * (combDepth + 0.5f); }
 
-    // The X stored N1 + 1 - d frames ago, 0 < d <= N1, interpolated toward the newer neighbour.
-    float ReadHornLine(float d) const
+    // Lane by lane, the X stored N1 + 1 - d frames ago, 0 < d <= N1,
+    // interpolated toward the newer neighbour.
+    Float4 ReadHornLine(Float4 d) const
     {
-        const int i = static_cast<int>(d);
-        const float frac = d - static_cast<float>(i);
-        const float older = hornLine[static_cast<size_t>(hornWritePosition + i - 1)];
-        const float newer = hornLine[static_cast<size_t>(hornWritePosition + i)];
+        const Int4 i = TruncateToInt(d) + (hornWritePosition - 1);
+        const float* line = hornLine.data();
+        const Float4 older = {line[i[0]], line[i[1]], line[i[2]], line[i[3]]};
+        const Float4 newer = {line[i[0] + 1], line[i[1] + 1], line[i[2] + 1], line[i[3] + 1]};
+        const Float4 frac = d - ToFloat(TruncateToInt(d));
         return older + frac * (newer - older);
     }
 
@@ -213,11 +151,12 @@ public:
     float dopplerDepth = 0.582f;
     float bassPort = 0.25f;
     CSampleDelay bassLine;
-    CResonantLowpass bassDirectFilter;
-    CResonantLowpass bassCombFilter;
-    CResonantLowpass hornEqFilter;
-    CHighpassCascade hornCrossover;
-    CHighpassCascade bassCrossover;
+    // Filters that run side by side share a vector, one lane each.
+    enum CrossoverLane { kHornLane = 0, kBassLane = 1 };
+    enum VoiceLane { kHornEqLane = 0, kDirectLane = 1, kCombLane = 2 };
+    enum RoomLane { kAmbienceLane = 0, kFeedbackLane = 1 };
+    CHighpassCascade crossovers;
+    CResonantLowpass4 voiceFilters;
     float midAllpassState = 0.0f;
 
     // Cabinet, room, leakage and tube feedback
@@ -227,8 +166,7 @@ public:
     float feedbackGain = 0.0f;
     float feedbackState = 0.0f;
     CResonantLowpass4 cabinetFilters;
-    CResonantLowpass ambienceFilter;
-    CResonantLowpass feedbackFilter;
+    CResonantLowpass4 roomFilters;
     CDiffuser ambienceDiffusers[4];
 
     // Mechanical noises
@@ -239,6 +177,103 @@ public:
     CClickPlayer clickPlayer;
 
 private:
+    // The room's diffusers run over a whole chunk; no diffuser is shorter.
+    static constexpr int kChunk = 64;
+
+    // What a chunk's frames leave for the room and the final mix.
+    struct SMix
+    {
+        float room[kChunk];
+        float hornA[kChunk], hornB[kChunk];
+        float windA[kChunk], windB[kChunk];
+    };
+
+    void Frame(float input, SMix& mix, int j)
+    {
+        const float in = input + feedbackState;
+
+        hornRotor.AdvanceRotor();
+        bassRotor.AdvanceRotor();
+
+        // Horn and drum crossovers side by side.
+        const Float4 split = crossovers.Process(Float4{hornBalance * in, in, 0.0f, 0.0f});
+        const float xb = (in - split[kBassLane]) * bassBalance;
+        const float Bd = BassCombDepth(bassPhase.phase);
+        bassLine.Write(xb);
+        const float delayed = bassLine.Read(BassOffset(Bd));
+        // Horn EQ, the drum's direct sound and its comb side by side.
+        const Float4 shaped = voiceFilters.Process(Float4{split[0], xb, xb - delayed, 0.0f});
+
+        const float H = shaped[kHornEqLane];
+        const float X = H + 0.55f * hornLine[static_cast<size_t>(hornWritePosition + K - 1)];
+
+        const Float4 face = FacingAt(hornPhase.phase);
+        const float FA = face[0], FB = face[1], FM = face[2];
+        const Float4 taps = ReadHornLine(HornOffsets(face));
+
+        // The mid reflections reach microphone B through an all-pass, so the
+        // two sides hear them with different phase.
+        const float M = (taps[0] + taps[1] + X) * (FM * FM + midLevel);
+        const float c = 1.0f - 0.045f * FM;
+        const float AP = midAllpassState - c * M;
+        midAllpassState = M + c * AP;
+
+        StoreHornLine(X);
+
+        // The fifth power narrows the level peak to the moment the horn faces
+        // the microphone.
+        const double gA = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(FA);
+        const double gB = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(FB);
+        const float hornA = static_cast<float>(gA * static_cast<double>(taps[2] + X) + static_cast<double>(M));
+        const float hornB = static_cast<float>(gB * static_cast<double>(taps[3] + X) + static_cast<double>(AP));
+
+        const float direct = shaped[kDirectLane] * (bassPort + bassLevel);
+        const float comb = shaped[kCombLane] * Bd * 3.0f;
+        const float bass = direct + comb;
+
+        const float S = bass + hornA + hornB;
+
+        // The loop closes one frame later; S is taken before the terms below,
+        // so none of them feeds back. The room and the loop filter side by
+        // side.
+        const Float4 roomAndLoop = roomFilters.Process(Float4{S + bass, feedbackGain * S, 0.0f, 0.0f});
+        feedbackState = roomAndLoop[kFeedbackLane];
+        mix.room[j] = roomAndLoop[kAmbienceLane];
+        const float dryTerm = in * dryLeak;
+        const Float4 cabinet = cabinetFilters.Process(Float4{S, S, S, S});
+        const float cabinetTerm = cabinetLevel * (((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3]);
+
+        const float clickTerm = clickPlayer.Next() * clickLevel;
+        float windA = 0.0f;
+        float windB = 0.0f;
+        if (windLevel > 0.0f)
+            Wind(FA, FM, windA, windB);
+
+        const float P = bass + ((dryTerm + cabinetTerm) + clickTerm);
+        mix.hornA[j] = hornA + P;
+        mix.hornB[j] = P + hornB;
+        mix.windA[j] = windA;
+        mix.windB[j] = windB;
+    }
+
+    // The room through its diffusers, then both microphones summed.
+    void Mix(SMix& mix, float* left, float* right, int n)
+    {
+        for (CDiffuser& d : ambienceDiffusers)
+            d.Process(mix.room, n);
+        for (int j = 0; j < n; ++j)
+        {
+            const float ambienceTerm = ambienceLevel * mix.room[j];
+            const float A = (mix.hornA[j] + ambienceTerm) + mix.windA[j];
+            const float B = (mix.hornB[j] + ambienceTerm) + mix.windB[j];
+            // A signal common to both microphones comes out at 1.5 times its level.
+            const float mid = (B + A) * 0.75f;
+            const float side = A - B;
+            left[j] = side + mid;
+            right[j] = mid - side;
+        }
+    }
+
     static double Fifth(float x)
     {
         const double d = x;
@@ -255,7 +290,7 @@ private:
 
     // Air blown across the microphones, growing with the square of the horn's
     // speed away from its slow speed; loudest toward the mid-reflection point.
-    void Wind(const SFacing& face, float& windA, float& windB)
+    void Wind(float FA, float FM, float& windA, float& windB)
     {
         const float s = (hornRotor.currentSpeed - hornSlow) * hornRangeInverse;
         double x = noiseState;
@@ -264,8 +299,8 @@ private:
         const double n = 2.0 * (x - 0.5);
         noiseState = x + 19.0;
         const float w = windLevel * ((windFilter.Process(static_cast<float>(n)) * s) * s);
-        const float w2 = (face.FM + 0.5f) * w;
-        windA = face.FA * w2;
+        const float w2 = (FM + 0.5f) * w;
+        windA = FA * w2;
         windB = w2 - windA;
     }
 
