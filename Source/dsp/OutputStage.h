@@ -22,7 +22,7 @@ public:
     }
 
     // Applies each frame's gain, halves and limits, in place.
-    static void Limit(float* left, float* right, const float* gain, int n)
+    static void Limit(float* __restrict left, float* __restrict right, const float* __restrict gain, int n)
     {
         for (int j = 0; j < n; ++j)
         {
@@ -38,10 +38,9 @@ private:
     static float Limit(float gain, float x)
     {
         float c = (gain * x) * 0.5f;
-        if (c > 1.0f)
-            c = 1.0f;
-        else if (c < -1.0f)
-            c = -1.0f;
+        // Written as selects, which the compiler turns into vector min and max.
+        c = c > 1.0f ? 1.0f : c;
+        c = c < -1.0f ? -1.0f : c;
         // Cubic with slope 0 at +-1, where it reaches exactly +-1.
         return 1.5f * c - 0.5f * (c * c * c);
     }

@@ -101,13 +101,23 @@ private:
             tankAllpasses[2 * s].Allpass(v, n);
             tankAllpasses[2 * s + 1].Allpass(v, n);
         }
-        // The four dampers side by side, so that their recursions overlap.
+        // The four dampers side by side in the lanes of one vector.
+        Float4 state = {dampers[0].state, dampers[1].state, dampers[2].state, dampers[3].state};
+        const Float4 pass = {dampers[0].pass, dampers[1].pass, dampers[2].pass, dampers[3].pass};
+        const Float4 damp = {dampers[0].damp, dampers[1].damp, dampers[2].damp, dampers[3].damp};
         for (int j = 0; j < n; ++j)
         {
+            const Float4 v = {ring[0][j], ring[1][j], ring[2][j], ring[3][j]};
+            state = v * pass + state * damp;
             for (int s = 0; s < 4; ++s)
-                tankDelays[s].Write(dampers[s].Step(ring[s][j]));
-            left[j] = dampers[0].state * level + left[j];
-            right[j] = dampers[2].state * level + right[j];
+                ring[s][j] = state[s];
+            left[j] = state[0] * level + left[j];
+            right[j] = state[2] * level + right[j];
+        }
+        for (int s = 0; s < 4; ++s)
+        {
+            dampers[s].state = state[s];
+            tankDelays[s].Write(ring[s], n);
         }
     }
 

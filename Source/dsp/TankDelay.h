@@ -52,12 +52,19 @@ public:
         return older + (p - ToFloat(ip)) * (newer - older);
     }
 
-    void Write(float y)
+    void Write(const float* y, int n)
     {
-        buffer[static_cast<size_t>(position)] = y;
-        buffer[static_cast<size_t>(position + size)] = y;
-        if (++position >= size)
-            position = 0;
+        while (n > 0)
+        {
+            const int run = std::min(n, size - position);
+            std::copy_n(y, run, buffer.begin() + position);
+            std::copy_n(y, run, buffer.begin() + position + size);
+            position += run;
+            if (position >= size)
+                position = 0;
+            y += run;
+            n -= run;
+        }
     }
 };
 } // namespace CZelReverb
