@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using namespace NALU52param;
 using CZelRotaryFx::kSpeedFast;
@@ -147,6 +149,32 @@ void SignalChain::Dispatch(int index, int value, float b)
     }
 }
 
+namespace
+{
+// An exponent of all ones is an infinity or a NaN; tested on the bits, the
+// check of a whole chunk needs no branch per frame and vectorises.
+int NonFinite(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7f800000u) == 0x7f800000u;
+}
+
+// The first frame with a value that is not finite, or n.
+int FirstNonFinite(const float* a, const float* b, int n)
+{
+    int any = 0;
+    for (int j = 0; j < n; ++j)
+        any |= NonFinite(a[j]) | NonFinite(b[j]);
+    if (any == 0)
+        return n;
+    int j = 0;
+    while (!(NonFinite(a[j]) | NonFinite(b[j])))
+        ++j;
+    return j;
+}
+} // namespace
+
 void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
 {
     float a[kChunk];
@@ -174,17 +202,22 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
     // up to infinity. Whatever went non-finite is cleared so that it neither
     // reaches the host nor stays trapped in the model; the rest of the chunk
     // is silent.
-    for (int j = 0; j < n; ++j)
-        if (!(std::isfinite(a[j]) && std::isfinite(b[j])))
-        {
-            ClearSignalState();
-            std::fill(a + j, a + n, 0.0f);
-            std::fill(b + j, b + n, 0.0f);
-            break;
-        }
+    const int bad = FirstNonFinite(a, b, n);
+    if (bad < n)
+    {
+        ClearSignalState();
+        std::fill(a + bad, a + n, 0.0f);
+        std::fill(b + bad, b + n, 0.0f);
+    }
     COutputStage::Limit(a, b, gain, n);
     if (bypassed)
         return;
+    if (stride == 1)
+    {
+        std::copy_n(a, n, left);
+        std::copy_n(b, n, right);
+        return;
+    }
     for (int j = 0; j < n; ++j)
     {
         const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
