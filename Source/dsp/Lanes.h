@@ -1,9 +1,10 @@
 #pragma once
 
 // Four floats or ints in one vector register. Every arithmetic operation acts
-// on each lane exactly as the scalar operation would (no fused or
-// reassociated arithmetic), so code written on lanes gives bit for bit what
-// the same code on single values gives, for a fraction of the instructions.
+// on each lane exactly as the scalar operation would (the library is built
+// with -ffp-contract=off, so nothing is fused or reassociated), so code
+// written on lanes gives bit for bit what the same code on single values
+// gives, for a fraction of the instructions.
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int Int4 __attribute__((vector_size(16)));
 

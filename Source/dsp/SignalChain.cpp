@@ -177,9 +177,9 @@ int FirstNonFinite(const float* a, const float* b, int n)
 
 void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
 {
-    float a[kChunk];
-    float b[kChunk];
-    float gain[kChunk];
+    float a[kChunkFrames];
+    float b[kChunkFrames];
+    float gain[kChunkFrames];
     // The drive and the volume smoothing run frame by frame inside the
     // rotary's loop, so that their recursions overlap its work.
     auto input = [&](int j) {
@@ -240,10 +240,10 @@ void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
         return;
     }
 
-    for (int done = 0; done < processed; done += kChunk)
+    for (int done = 0; done < processed; done += kChunkFrames)
     {
         const size_t first = static_cast<size_t>(done) * static_cast<size_t>(stride);
-        ProcessChunk(left + first, right + first, std::min(kChunk, processed - done), stride);
+        ProcessChunk(left + first, right + first, std::min(kChunkFrames, processed - done), stride);
     }
 
     hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);

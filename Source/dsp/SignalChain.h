@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chunk.h"
 #include "MultiDrive.h"
 #include "OutputStage.h"
 #include "StudioReverb.h"
@@ -68,9 +69,6 @@ public:
     bool running = true;
 
 private:
-    // Processed frames go through the chain in chunks of at most this many.
-    static constexpr int kChunk = 64;
-
     // n processed frames, `stride` host frames apart, in place.
     void ProcessChunk(float* left, float* right, int n, int stride);
     void Dispatch(int index, int value, float b);

@@ -1,5 +1,6 @@
 #include "StudioReverb.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace CZelReverb
@@ -52,7 +53,11 @@ CStudioReverb::CStudioReverb(float rate)
         tankAllpasses[i].coefficient = 0.695662f;
     }
     for (int i = 0; i < 4; ++i)
+    {
         tankDelays[i].Allocate(static_cast<int>(sampleRate * kTankDelaySeconds[i]));
+        // A chunk reads its ring lines ahead of its writes (see ProcessChunk).
+        assert(2 * (kChunkFrames + 1) < tankDelays[i].size);
+    }
 
     setSize(0.5f);
     highPass.g = CornerCoefficient(0.01f, highPass);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Chunk.h"
 #include "ReverbDelay.h"
 #include "ReverbFilter.h"
 #include "ReverbLfo.h"
@@ -37,7 +38,7 @@ public:
     {
         while (n > 0)
         {
-            const int chunk = std::min(n, kChunk);
+            const int chunk = std::min(n, kChunkFrames);
             ProcessChunk(left, right, chunk);
             left += chunk;
             right += chunk;
@@ -57,10 +58,6 @@ public:
     void SetLowShelf(float b);
 
 private:
-    // Far shorter than any line of the ring reads back, so a chunk's reads
-    // never depend on its own writes.
-    static constexpr int kChunk = 64;
-
     // Frame by frame the ring runs its segments in order: segment s reads
     // the line of segment s - 1 (segment 1 reads D4) and writes its own; D4
     // is read before segment 4 writes it, D1 to D3 just after their own
@@ -73,18 +70,17 @@ private:
         // reverb; the ring reads share their loop so that they overlap. The
         // four reads of a frame run side by side, lane s for segment s.
         const CTankDelay* const source[4] = {&tankDelays[3], &tankDelays[0], &tankDelays[1], &tankDelays[2]};
-        const Int4 size = {source[0]->size, source[1]->size, source[2]->size, source[3]->size};
-        const Float4 length = ToFloat(size);
+        const Float4 length = ToFloat(Int4{source[0]->size, source[1]->size, source[2]->size, source[3]->size});
         Int4 ahead = Int4{source[0]->position, source[1]->position, source[2]->position, source[3]->position} +
                      Int4{0, 1, 1, 1};
-        float din[kChunk];
-        float ring[4][kChunk];
+        float din[kChunkFrames];
+        float ring[4][kChunkFrames];
         for (int j = 0; j < n; ++j)
         {
             din[j] = lowPass.LowPass(highPass.HighPass(left[j] + right[j]));
             lfoA.Step();
             lfoB.Step();
-            const Float4 r = CTankDelay::Read(source, size, length, ahead, CReverbLfo::Taps(lfoA, lfoB));
+            const Float4 r = CTankDelay::Read(source, length, ahead, CReverbLfo::Taps(lfoA, lfoB));
             for (int s = 0; s < 4; ++s)
                 ring[s][j] = r[s];
             ahead = ahead + 1;

@@ -33,17 +33,16 @@ public:
 
     // Reads four lines at once, lane by lane: linear interpolation at
     // (1 - m) x size slots past slot `at` (a write position, possibly some
-    // frames ahead and not yet wrapped), i.e. about m x size frames back
-    // from the frame that will write there. m stays between 0.5 and 0.51, so
-    // the taps never reach a slot written within the next half line: a
-    // block's reads may run before its writes, as long as `at` stays less
-    // than half a line past the write position.
-    static Float4 Read(const CTankDelay* const line[4], Int4 size, Float4 length, Int4 at, Float4 m)
+    // frames ahead and not wrapped), i.e. about m x size frames back from
+    // the frame that will write there. m stays between 0.5 and 0.51, so the
+    // taps never reach a slot written within the next half line: a chunk's
+    // reads may run before its writes. With `at` less than half a line past
+    // the write position, both taps stay inside the doubled buffer.
+    static Float4 Read(const CTankDelay* const line[4], Float4 length, Int4 at, Float4 m)
     {
         const Float4 p = length - m * length;
         const Int4 ip = TruncateToInt(p);
-        Int4 k = at + ip;
-        k = k >= size ? k - size : k;
+        const Int4 k = at + ip;
         const float* tap[4];
         for (int s = 0; s < 4; ++s)
             tap[s] = line[s]->buffer.data() + k[s];

@@ -475,3 +475,44 @@ TEST(TubeFeedback, AtZeroTheStateStaysNegligible)
         Frame(rot, Noise(n, 1.0f), l, r);
     EXPECT_LT(std::fabs(rot.feedbackState), 1e-7f);
 }
+
+// The model runs in chunks (the room and the final mix over a whole chunk).
+// One frame per call and long blocks of uneven length must give the very
+// same bits, with the feedback loop closed, the noises on and a speed change
+// on the way.
+TEST(RotaryModel, LongBlocksGiveTheSameBitsAsSingleFrames)
+{
+    for (float rate : {44100.0f, 48000.0f})
+    {
+        SCOPED_TRACE(rate);
+        auto make = [rate] {
+            auto rot = std::make_unique<CRotary>(rate);
+            rot->SetNoises(1.0f);
+            rot->SetFeedback(0.5f);
+            rot->SetAmbience(1.0f);
+            rot->SetDryLeak(0.5f);
+            rot->SetSpeed(kSpeedFast);
+            return rot;
+        };
+        const auto single = make();
+        const auto blocks = make();
+        const int lengths[] = {1, 63, 64, 65, 500, 7, 2000};
+        int frame = 0;
+        for (int round = 0; round < 14; ++round)
+        {
+            if (round == 7)
+            {
+                single->SetSpeed(kSpeedSlow);
+                blocks->SetSpeed(kSpeedSlow);
+            }
+            const int n = lengths[round % std::size(lengths)];
+            std::vector<float> l1(static_cast<size_t>(n)), r1(l1), l2(l1), r2(l1);
+            for (int i = 0; i < n; ++i)
+                Frame(*single, Noise(frame + i, 0.5f), l1[static_cast<size_t>(i)], r1[static_cast<size_t>(i)]);
+            blocks->Process([frame](int i) { return Noise(frame + i, 0.5f); }, l2.data(), r2.data(), n);
+            ASSERT_EQ(l1, l2) << "round " << round;
+            ASSERT_EQ(r1, r2) << "round " << round;
+            frame += n;
+        }
+    }
+}

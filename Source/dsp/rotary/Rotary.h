@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../Chunk.h"
 #include "ClickPlayer.h"
 #include "Diffuser.h"
 #include "HighpassCascade.h"
@@ -28,9 +29,9 @@ public:
     template <typename Input>
     void Process(Input&& input, float* left, float* right, int n)
     {
-        for (int done = 0; done < n; done += kChunk)
+        for (int done = 0; done < n; done += kChunkFrames)
         {
-            const int chunk = n - done < kChunk ? n - done : kChunk;
+            const int chunk = n - done < kChunkFrames ? n - done : kChunkFrames;
             SMix mix;
             for (int j = 0; j < chunk; ++j)
                 Frame(input(done + j), mix, j);
@@ -114,11 +115,12 @@ public:
     // interpolated toward the newer neighbour.
     Float4 ReadHornLine(Float4 d) const
     {
-        const Int4 i = TruncateToInt(d) + (hornWritePosition - 1);
+        const Int4 whole = TruncateToInt(d);
+        const Int4 i = whole + (hornWritePosition - 1);
         const float* line = hornLine.data();
         const Float4 older = {line[i[0]], line[i[1]], line[i[2]], line[i[3]]};
         const Float4 newer = {line[i[0] + 1], line[i[1] + 1], line[i[2] + 1], line[i[3] + 1]};
-        const Float4 frac = d - ToFloat(TruncateToInt(d));
+        const Float4 frac = d - ToFloat(whole);
         return older + frac * (newer - older);
     }
 
@@ -177,15 +179,12 @@ public:
     CClickPlayer clickPlayer;
 
 private:
-    // The room's diffusers run over a whole chunk; no diffuser is shorter.
-    static constexpr int kChunk = 64;
-
     // What a chunk's frames leave for the room and the final mix.
     struct SMix
     {
-        float room[kChunk];
-        float hornA[kChunk], hornB[kChunk];
-        float windA[kChunk], windB[kChunk];
+        float room[kChunkFrames];
+        float hornA[kChunkFrames], hornB[kChunkFrames];
+        float windA[kChunkFrames], windB[kChunkFrames];
     };
 
     void Frame(float input, SMix& mix, int j)
