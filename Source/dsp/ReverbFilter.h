@@ -38,18 +38,14 @@ private:
     }
 };
 
-// One-pole low-pass that damps the highs of each ring segment.
+// One-pole low-pass that damps the highs of each ring segment,
+// state = v x pass + state x damp. The reverb runs its four dampers together
+// in the lanes of one vector.
 class CDamper
 {
 public:
     float state = 0.0f;
     float damp = 0.475f;
     float pass = 0.525f;
-
-    float Step(float v)
-    {
-        state = v * pass + state * damp;
-        return state;
-    }
 };
 } // namespace CZelReverb

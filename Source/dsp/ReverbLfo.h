@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace CZelReverb
 {
@@ -22,7 +23,7 @@ public:
 
     CReverbLfo(float depth, float phaseIncrement) : increment(phaseIncrement)
     {
-        for (int k = 0; k < kTableSize; ++k)
+        for (size_t k = 0; k < kTableSize; ++k)
             table[k] = std::sin(static_cast<float>(k) * 0.0061359233f) * depth + 0.5f;
         table[kTableSize] = table[0];
     }
@@ -47,8 +48,10 @@ public:
         Int4 i = TruncateToInt(pos);
         i = i > kTableSize - 1 ? Int4{} + (kTableSize - 1) : i;
         const Float4 frac = pos - ToFloat(i);
-        const Float4 at = {a.table[i[0]], a.table[i[1]], b.table[i[2]], b.table[i[3]]};
-        const Float4 next = {a.table[i[0] + 1], a.table[i[1] + 1], b.table[i[2] + 1], b.table[i[3] + 1]};
+        const float* ta = a.table.data();
+        const float* tb = b.table.data();
+        const Float4 at = {ta[i[0]], ta[i[1]], tb[i[2]], tb[i[3]]};
+        const Float4 next = {ta[i[0] + 1], ta[i[1] + 1], tb[i[2] + 1], tb[i[3] + 1]};
         return at + frac * (next - at);
     }
 };

@@ -89,7 +89,7 @@ private:
         for (auto& d : diffusers)
             d.Allpass(din, n);
 
-        for (int s = 0; s < 4; ++s)
+        for (size_t s = 0; s < 4; ++s)
         {
             float* v = ring[s];
             for (int j = 0; j < n; ++j)
@@ -110,7 +110,7 @@ private:
             left[j] = state[0] * level + left[j];
             right[j] = state[2] * level + right[j];
         }
-        for (int s = 0; s < 4; ++s)
+        for (size_t s = 0; s < 4; ++s)
         {
             dampers[s].state = state[s];
             tankDelays[s].Write(ring[s], n);

@@ -201,7 +201,7 @@ private:
         bassLine.Write(xb);
         const float delayed = bassLine.Read(BassOffset(Bd));
         // Horn EQ, the drum's direct sound and its comb side by side.
-        const Float4 shaped = voiceFilters.Process(Float4{split[0], xb, xb - delayed, 0.0f});
+        const Float4 shaped = voiceFilters.Process(Float4{split[kHornLane], xb, xb - delayed, 0.0f});
 
         const float H = shaped[kHornEqLane];
         const float X = H + 0.55f * hornLine[static_cast<size_t>(hornWritePosition + K - 1)];
