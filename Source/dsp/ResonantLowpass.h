@@ -2,6 +2,18 @@
 
 #include "Lanes.h"
 
+// One step of the filter below, for a single filter (float) or for four side
+// by side (Float4). The offset keeps both states out of the denormal range on
+// silence.
+template <typename T>
+T ResonantLowpassStep(T x, T f, T fb, T& buf0, T& buf1)
+{
+    const T xo = x + 1e-8f;
+    buf0 = buf0 + f * ((xo - buf0) + fb * (buf0 - buf1));
+    buf1 = buf1 + f * (buf0 - buf1);
+    return buf1;
+}
+
 // Two one-pole low-passes in series with resonance fed back from their
 // difference. Every instance is specified by (k, q) as at 44100 Hz; the owner
 // passes rateScale (44100 / working rate) so one description fits both rates.
@@ -26,14 +38,7 @@ public:
         fb = q / (1.0f - f) + q;
     }
 
-    float Process(float x)
-    {
-        // The offset keeps both states out of the denormal range on silence.
-        const float xo = x + 1e-8f;
-        buf0 = buf0 + f * ((xo - buf0) + fb * (buf0 - buf1));
-        buf1 = buf1 + f * (buf0 - buf1);
-        return buf1;
-    }
+    float Process(float x) { return ResonantLowpassStep(x, f, fb, buf0, buf1); }
 
     void Reset()
     {
@@ -62,13 +67,7 @@ public:
         fb[lane] = one.fb;
     }
 
-    Lanes Process(Lanes x)
-    {
-        const Lanes xo = x + 1e-8f;
-        buf0 = buf0 + f * ((xo - buf0) + fb * (buf0 - buf1));
-        buf1 = buf1 + f * (buf0 - buf1);
-        return buf1;
-    }
+    Lanes Process(Lanes x) { return ResonantLowpassStep(x, f, fb, buf0, buf1); }
 
     void Reset()
     {
