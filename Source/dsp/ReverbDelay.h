@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RingStretches.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -42,28 +44,12 @@ public:
         std::fill_n(buffer.begin(), size + kSpare, 0.0f);
     }
 
-    // Runs n frames through the all-pass in place. Within one stretch up to
-    // the end of the ring no slot is touched twice, so the frames of a
-    // stretch are independent of each other and the loop vectorises.
+    // Runs n frames through the all-pass in place.
     void Allpass(float* x, int n)
     {
-        const float c = coefficient;
-        while (n > 0)
-        {
-            const int run = std::min(n, size - position);
-            float* __restrict slot = buffer.data() + position;
-            float* __restrict io = x;
-            for (int j = 0; j < run; ++j)
-            {
-                const float in = io[j];
-                const float y = c * in + slot[j];
-                slot[j] = c * y - in;
-                io[j] = y;
-            }
-            Advance(run);
-            x += run;
-            n -= run;
-        }
+        ForEachStretch(position, size, n, [&](int first, int from, int count) {
+            AllpassStretch(buffer.data() + first, x + from, count, coefficient);
+        });
     }
 
     // Pre-delay use, in place: stores each frame and gives back the value
@@ -73,17 +59,22 @@ public:
         for (int j = 0; j < n; ++j)
         {
             buffer[static_cast<size_t>(position)] = x[j];
-            Advance(1);
+            if (++position >= size)
+                position = 0;
             x[j] = buffer[static_cast<size_t>(position)];
         }
     }
 
 private:
-    void Advance(int frames)
+    static void AllpassStretch(float* __restrict slot, float* __restrict io, int count, float c)
     {
-        position += frames;
-        if (position >= size)
-            position = 0;
+        for (int j = 0; j < count; ++j)
+        {
+            const float in = io[j];
+            const float y = c * in + slot[j];
+            slot[j] = c * y - in;
+            io[j] = y;
+        }
     }
 };
 } // namespace CZelReverb

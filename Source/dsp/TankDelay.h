@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lanes.h"
+#include "RingStretches.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,17 +54,10 @@ public:
 
     void Write(const float* y, int n)
     {
-        while (n > 0)
-        {
-            const int run = std::min(n, size - position);
-            std::copy_n(y, run, buffer.begin() + position);
-            std::copy_n(y, run, buffer.begin() + position + size);
-            position += run;
-            if (position >= size)
-                position = 0;
-            y += run;
-            n -= run;
-        }
+        ForEachStretch(position, size, n, [&](int first, int from, int count) {
+            std::copy_n(y + from, count, buffer.begin() + first);
+            std::copy_n(y + from, count, buffer.begin() + first + size);
+        });
     }
 };
 } // namespace CZelReverb

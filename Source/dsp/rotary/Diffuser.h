@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../RingStretches.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -20,35 +22,29 @@ public:
     {
     }
 
-    // Runs n frames through in place. Within one stretch up to the end of
-    // the ring no slot is touched twice, so its frames are independent of
-    // each other and the loop vectorises.
+    // Runs n frames through in place.
     void Process(float* x, int n)
     {
-        while (n > 0)
-        {
-            const int run = n < length - position ? n : length - position;
-            float* __restrict slot = ring.data() + position;
-            float* __restrict io = x;
-            for (int j = 0; j < run; ++j)
-            {
-                const float in = io[j];
-                const float y = slot[j] - 0.5f * in;
-                slot[j] = in + 0.5f * y;
-                io[j] = y;
-            }
-            position += run;
-            if (position == length)
-                position = 0;
-            x += run;
-            n -= run;
-        }
+        ForEachStretch(position, length, n,
+                       [&](int first, int from, int count) { Stretch(ring.data() + first, x + from, count); });
     }
 
     void Clear()
     {
         std::fill(ring.begin(), ring.end(), 0.0f);
         position = 0;
+    }
+
+private:
+    static void Stretch(float* __restrict slot, float* __restrict io, int count)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const float in = io[j];
+            const float y = slot[j] - 0.5f * in;
+            slot[j] = in + 0.5f * y;
+            io[j] = y;
+        }
     }
 };
 } // namespace CZelRotaryFx
