@@ -1,3 +1,4 @@
+#include "BenchNoise.h"
 #include "SignalChain.h"
 
 #include <benchmark/benchmark.h>
@@ -31,10 +32,12 @@ void SetUp(SignalChain& chain, double hostRate, bool busy)
     }
 }
 
-void Fill(std::vector<float>& left, std::vector<float>& right)
+// The host's buffers, refilled with the next n frames of noise.
+void Fill(CBenchNoise& noise, std::vector<float>& left, std::vector<float>& right, int n)
 {
-    for (int i = 0; i < kBlock; ++i)
-        left[static_cast<size_t>(i)] = right[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
+    const float* x = noise.Next(n);
+    std::copy_n(x, n, left.begin());
+    std::copy_n(x, n, right.begin());
 }
 } // namespace
 
@@ -43,10 +46,11 @@ static void BM_FullChain(benchmark::State& state)
     const bool busy = state.range(0) != 0;
     SignalChain chain;
     SetUp(chain, 44100.0, busy);
+    CBenchNoise noise;
     std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : state)
     {
-        Fill(left, right);
+        Fill(noise, left, right, kBlock);
         chain.ProcessBlock(left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());
     }
@@ -63,13 +67,15 @@ static void BM_FullChainHostRate(benchmark::State& state)
     const double hostRate = static_cast<double>(state.range(0));
     SignalChain chain;
     SetUp(chain, hostRate, true);
+    CBenchNoise noise;
     std::vector<float> left(kBlock), right(kBlock);
     const int framesPerSecond = static_cast<int>(hostRate);
     for (auto _ : state)
         for (int done = 0; done < framesPerSecond; done += kBlock)
         {
-            Fill(left, right);
-            chain.ProcessBlock(left.data(), right.data(), std::min(kBlock, framesPerSecond - done));
+            const int n = std::min(kBlock, framesPerSecond - done);
+            Fill(noise, left, right, n);
+            chain.ProcessBlock(left.data(), right.data(), n);
             benchmark::DoNotOptimize(left.data());
         }
     state.SetItemsProcessed(state.iterations() * framesPerSecond);

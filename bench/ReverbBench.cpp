@@ -1,3 +1,4 @@
+#include "BenchNoise.h"
 #include "ParamTables.h"
 #include "StudioReverb.h"
 
@@ -22,13 +23,15 @@ static void BM_StudioReverb(benchmark::State& state)
     reverb.SetLowShelf(b(kReverbLowShelf));
 
     constexpr int kBlock = 512;
+    CBenchNoise noise;
     std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : state)
     {
+        const float* x = noise.Next(kBlock);
         for (int i = 0; i < kBlock; ++i)
         {
-            left[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
-            right[static_cast<size_t>(i)] = 0.5f * left[static_cast<size_t>(i)];
+            left[static_cast<size_t>(i)] = x[i];
+            right[static_cast<size_t>(i)] = 0.5f * x[i];
         }
         reverb.Process(left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());

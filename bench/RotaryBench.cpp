@@ -1,3 +1,4 @@
+#include "BenchNoise.h"
 #include "rotary/Rotary.h"
 
 #include <benchmark/benchmark.h>
@@ -17,12 +18,12 @@ static void BM_Rotary(benchmark::State& state)
         rot.SetSpeed(CZelRotaryFx::kSpeedFast);
     }
     constexpr int kBlock = 512;
-    std::vector<float> input(kBlock), left(kBlock), right(kBlock);
-    for (int i = 0; i < kBlock; ++i)
-        input[static_cast<size_t>(i)] = 0.25f * static_cast<float>((i * 13) % 64 - 32) / 32.0f;
+    CBenchNoise noise;
+    std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : state)
     {
-        rot.Process([&](int i) { return input[static_cast<size_t>(i)]; }, left.data(), right.data(), kBlock);
+        const float* input = noise.Next(kBlock);
+        rot.Process([input](int i) { return input[i]; }, left.data(), right.data(), kBlock);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
