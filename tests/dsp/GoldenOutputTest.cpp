@@ -60,6 +60,18 @@ const Event kEvents[] = {
     {25.0, kSlowFast, 0},       {27.0, kReverbPreDelay, 5},
 };
 
+// The same with the Tube Feedback loop opened and closed on the way: the
+// chain runs an open loop faster, and must not sound any different for it.
+std::vector<Event> WithFeedbackSwitches()
+{
+    std::vector<Event> events(std::begin(kEvents), std::end(kEvents));
+    for (const Event& e : {Event{3.0, kTubeFeedback, 40}, Event{8.5, kTubeFeedback, 0}, Event{12.0, kTubeFeedback, 90},
+                           Event{15.0, kTubeFeedback, 0}, Event{22.0, kTubeFeedback, 64}})
+        events.push_back(e);
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.second < b.second; });
+    return events;
+}
+
 struct Setting
 {
     int index, value;
@@ -81,7 +93,8 @@ const std::vector<Setting> kExtremes = {
 
 // Renders 30 s at the host rate in blocks of changing (also odd) length and
 // returns the FNV-1a 64 hash of the bits of every output float.
-uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBusy)
+uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBusy,
+                    const std::vector<Event>& events = std::vector<Event>(std::begin(kEvents), std::end(kEvents)))
 {
     SignalChain chain;
     chain.CreateDSPCore(44100.0f);
@@ -101,9 +114,9 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
     int block = 0;
     for (int frame = 0; frame < total;)
     {
-        while (nextEvent < std::size(kEvents) && frame >= static_cast<int>(kEvents[nextEvent].second * hostRate))
+        while (nextEvent < events.size() && frame >= static_cast<int>(events[nextEvent].second * hostRate))
         {
-            chain.SetParameter(kEvents[nextEvent].index, kEvents[nextEvent].value);
+            chain.SetParameter(events[nextEvent].index, events[nextEvent].value);
             ++nextEvent;
         }
         const int n = std::min(blockSizes[block++ % std::size(blockSizes)], total - frame);
@@ -145,7 +158,6 @@ TEST(GoldenOutput, At96000EveryOtherFrame)
     EXPECT_EQ(RenderHash(96000.0), 0xAA554BB267875D41ull);
 }
 
-
 TEST(GoldenOutput, DefaultsAt44100)
 {
     EXPECT_EQ(RenderHash(44100.0, kDefaults), 0xF100EF90BAF50447ull);
@@ -154,4 +166,9 @@ TEST(GoldenOutput, DefaultsAt44100)
 TEST(GoldenOutput, ExtremesAt48000)
 {
     EXPECT_EQ(RenderHash(48000.0, kExtremes), 0xEB37C68E9072809Aull);
+}
+
+TEST(GoldenOutput, FeedbackLoopOpenedAndClosedAt44100)
+{
+    EXPECT_EQ(RenderHash(44100.0, {{kDrive, 64}, {kNoises, 127}}, WithFeedbackSwitches()), 0x86BA5577DB8231A7ull);
 }

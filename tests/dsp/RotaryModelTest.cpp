@@ -84,7 +84,7 @@ TEST(RotaryModel, FacingValues)
     for (const Case& c : cases)
     {
         rot.midAngle = c.q;
-        EXPECT_NEAR(rot.FacingAt(c.p)[2], c.facing, 1e-5) << c.p << " toward " << c.q;
+        EXPECT_NEAR(rot.FacingAt(c.p).M, c.facing, 1e-5) << c.p << " toward " << c.q;
     }
 }
 
@@ -124,9 +124,9 @@ TEST(RotaryModel, ParameterMappingsAtTheirEnds)
     rot.SetMicAngle(0.0f);
     for (float p = 0.0f; p <= 1.0f; p += 0.01f)
     {
-        const Float4 f = rot.FacingAt(p); // A, B, mid point
-        EXPECT_NEAR(f[2], f[0], 1e-6) << p;
-        EXPECT_NEAR(f[1], f[0] + 0.15f, 1e-6) << p;
+        const CRotary::SFacing f = rot.FacingAt(p);
+        EXPECT_NEAR(f.M, f.A, 1e-6) << p;
+        EXPECT_NEAR(f.B, f.A + 0.15f, 1e-6) << p;
     }
 }
 
@@ -150,10 +150,8 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
                 rot.SetDopplerIntensity(B(doppler));
                 for (float p : angles)
                 {
-                    const Float4 at = rot.HornOffsets(rot.FacingAt(p));
-                    for (int lane = 0; lane < 4; ++lane)
+                    for (const float d : rot.HornOffsets(rot.FacingAt(p)))
                     {
-                        const float d = at[lane];
                         const int i = static_cast<int>(d);
                         if (d < 0.01f * n1 - 1e-4f || d > n1 || i < 1 || i > rot.N1)
                             ++outside;
@@ -195,15 +193,13 @@ TEST(RotaryModel, HornLineReadsCountFramesBack)
             const int slot = (w - n + n1) % n1;
             rot.hornLine[static_cast<size_t>(slot)] = rot.hornLine[static_cast<size_t>(slot + n1)] = static_cast<float>(n);
         }
-        const float k = static_cast<float>(rot.K);
-        const Float4 read = rot.ReadHornLine(Float4{static_cast<float>(n1), k, 1.5f, k});
-        EXPECT_EQ(read[0], 1.0f);
-        EXPECT_EQ(read[1], static_cast<float>(n1 + 1 - rot.K));
-        EXPECT_EQ(read[1], 58.0f);
-        EXPECT_FLOAT_EQ(read[2], static_cast<float>(n1) - 0.5f);
+        const auto read = [&](float d) { return rot.ReadHornLine(CRotary::HornTap(d, w)); };
+        EXPECT_EQ(read(static_cast<float>(n1)), 1.0f);
+        EXPECT_EQ(read(static_cast<float>(rot.K)), static_cast<float>(n1 + 1 - rot.K));
+        EXPECT_EQ(read(static_cast<float>(rot.K)), 58.0f);
+        EXPECT_FLOAT_EQ(read(1.5f), static_cast<float>(n1) - 0.5f);
         // Microphone A's tap with the horn facing away.
-        const float tapA = rot.HornOffsets(rot.FacingAt(0.5f))[2];
-        EXPECT_EQ(rot.ReadHornLine(Float4{tapA, tapA, tapA, tapA})[0], 1.0f);
+        EXPECT_EQ(read(rot.HornOffsets(rot.FacingAt(0.5f))[2]), 1.0f);
     }
 }
 

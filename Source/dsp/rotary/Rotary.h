@@ -9,6 +9,7 @@
 #include "Rotor.h"
 #include "SampleDelay.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -32,9 +33,13 @@ public:
         for (int done = 0; done < n; done += kChunkFrames)
         {
             const int chunk = n - done < kChunkFrames ? n - done : kChunkFrames;
+            const auto chunkInput = [&](int j) { return input(done + j); };
+            STrack track;
             SMix mix;
-            for (int j = 0; j < chunk; ++j)
-                Frame(input(done + j), mix, j);
+            if (feedbackGain == 0.0f)
+                RunOpenLoop(chunkInput, track, mix, chunk);
+            else
+                RunClosedLoop(chunkInput, track, mix, chunk);
             Mix(mix, left + done, right + done, chunk);
         }
     }
@@ -84,26 +89,32 @@ public:
     float GetHornPhase() const { return hornPhase.phase; }
     float GetBassPhase() const { return bassPhase.phase; }
 
-    // How squarely the horn at angle p points at microphone A, microphone B
-    // (raised by 0.15) and the mid-reflection point: lanes FA, FB, FM, each
+    // How squarely the horn at angle p points at a spot at angle `toward`:
     // 1 facing it, falling linearly to 0 facing away.
-    Float4 FacingAt(float p) const
+    static float Facing(float p, float toward)
     {
-        Float4 w = Float4{p, p, p, p} - Float4{0.0f, micAngle, midAngle, 0.0f};
-        w = w + Masked(w < 0.0f, Float4{1.0f, 1.0f, 1.0f, 1.0f});
-        const Float4 v = 2.0f * w - 1.0f;
-        return Abs(v) + Float4{0.0f, 0.15f, 0.0f, 0.0f};
+        float w = p - toward;
+        w = w + (w < 0.0f ? 1.0f : 0.0f);
+        return std::fabs(2.0f * w - 1.0f);
     }
+
+    // The horn's facing toward microphone A, microphone B (raised by 0.15)
+    // and the mid-reflection point.
+    struct SFacing
+    {
+        float A, B, M;
+    };
+    SFacing FacingAt(float p) const { return {Facing(p, 0.0f), Facing(p, micAngle) + 0.15f, Facing(p, midAngle)}; }
 
     // Read offsets into the horn line for the two mid reflections and the
     // taps of microphones A and B; they follow the horn's angle, which gives
     // the Doppler movement. Always within 0.01 x N1 .. N1.
-    Float4 HornOffsets(Float4 face) const
+    std::array<float, 4> HornOffsets(SFacing face) const
     {
         const float n = static_cast<float>(N1);
-        const Float4 f = {face[2], face[2], face[0], face[1]};
-        const Float4 t = f * Float4{0.26f, -0.42f, dopplerDepth, dopplerDepth} + Float4{0.12f, 0.99f, 0.0f, 0.0f};
-        return n - t * n;
+        const auto at = [n](float f, float depth, float base) { return n - (f * depth + base) * n; };
+        return {at(face.M, 0.26f, 0.12f), at(face.M, -0.42f, 0.99f), at(face.A, dopplerDepth, 0.0f),
+                at(face.B, dopplerDepth, 0.0f)};
     }
 
     // The drum's comb depth, changing sign with its angle r.
@@ -111,17 +122,25 @@ public:
     // Within 0.15 x N3 .. 0.85 x N3.
     float BassOffset(float combDepth) const { return static_cast<float>(bassLine.length) * (combDepth + 0.5f); }
 
-    // Lane by lane, the X stored N1 + 1 - d frames ago, 0 < d <= N1,
-    // interpolated toward the newer neighbour.
-    Float4 ReadHornLine(Float4 d) const
+    // Where the X stored N1 + 1 - d frames ago (0 < d <= N1) sits while the
+    // next X goes to slot w: a slot and the fraction toward its newer
+    // neighbour.
+    struct SHornTap
     {
-        const Int4 whole = TruncateToInt(d);
-        const Int4 i = whole + (hornWritePosition - 1);
-        const float* line = hornLine.data();
-        const Float4 older = {line[i[0]], line[i[1]], line[i[2]], line[i[3]]};
-        const Float4 newer = {line[i[0] + 1], line[i[1] + 1], line[i[2] + 1], line[i[3] + 1]};
-        const Float4 frac = d - ToFloat(whole);
-        return older + frac * (newer - older);
+        int slot;
+        float frac;
+    };
+    static SHornTap HornTap(float d, int w)
+    {
+        const int whole = static_cast<int>(d);
+        return {whole + w - 1, d - static_cast<float>(whole)};
+    }
+
+    float ReadHornLine(SHornTap tap) const
+    {
+        const float older = hornLine[static_cast<size_t>(tap.slot)];
+        const float newer = hornLine[static_cast<size_t>(tap.slot + 1)];
+        return older + tap.frac * (newer - older);
     }
 
     // Control
@@ -179,6 +198,21 @@ public:
     CClickPlayer clickPlayer;
 
 private:
+    // What the rotors give each frame of a chunk; none of it depends on the
+    // audio.
+    struct STrack
+    {
+        float hornAngle[kChunkFrames], bassAngle[kChunkFrames], hornSpeed[kChunkFrames];
+        float facingA[kChunkFrames], facingM[kChunkFrames];
+        SHornTap horn[4][kChunkFrames]; // mid reflections 1 and 2, microphones A and B
+        float midGain[kChunkFrames];
+        float allpassCoefficient[kChunkFrames];
+        double gainA[kChunkFrames], gainB[kChunkFrames];
+        float combDepth[kChunkFrames];
+        float bassOffset[kChunkFrames];
+        float click[kChunkFrames];
+    };
+
     // What a chunk's frames leave for the room and the final mix.
     struct SMix
     {
@@ -187,47 +221,126 @@ private:
         float windA[kChunkFrames], windB[kChunkFrames];
     };
 
-    void Frame(float input, SMix& mix, int j)
+    // The frame loop carries one long recursion: the tube feedback, which
+    // runs from the input through both crossovers, the voice filters and
+    // the horn into its loop filter and back. It bounds the loop's speed.
+    // At Tube Feedback 0 that filter only ever sees 0 x S, so the loop is
+    // open: a copy of the filter run on 0 gives the same values without
+    // waiting for S, and the rotors' work runs ahead over the whole chunk,
+    // consecutive frames in the lanes of the compiler's vectors.
+    template <typename Input>
+    void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
     {
-        const float in = input + feedbackState;
+        for (int j = 0; j < n; ++j)
+            TurnRotors(track, j);
+        for (int j = 0; j < n; ++j)
+            FollowHorn(track, j, j);
+        CResonantLowpass loop = roomFilters.Lane(kFeedbackLane);
+        for (int j = 0; j < n; ++j)
+        {
+            // The wind's recursions overlap the frame's.
+            Blow(track, mix, j);
+            Frame(input(j), track, mix, j);
+            feedbackState = loop.Process(0.0f);
+        }
+    }
 
+    // With the loop closed, the rotors' work hides under its latency.
+    template <typename Input>
+    void RunClosedLoop(Input&& input, STrack& track, SMix& mix, int n)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            const float x = input(j);
+            feedbackState = ClosedLoopFrame(x, track, mix, j);
+        }
+    }
+
+    // Kept out of the caller's loop: inlined there beside the drive, the
+    // compiler's schedule of the busy chain came out 10 % slower.
+    __attribute__((noinline)) float ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
+    {
+        TurnRotors(track, j);
+        FollowHorn(track, j, 0);
+        Blow(track, mix, j);
+        return Frame(x, track, mix, j);
+    }
+
+    void TurnRotors(STrack& track, int j)
+    {
         hornRotor.AdvanceRotor();
         bassRotor.AdvanceRotor();
+        track.hornAngle[j] = hornPhase.phase;
+        track.bassAngle[j] = bassPhase.phase;
+        track.hornSpeed[j] = hornRotor.currentSpeed;
+        track.click[j] = clickPlayer.Next() * clickLevel;
+    }
+
+    // Everything that follows from the rotor angles alone, for frame j,
+    // which is `ahead` frames ahead of the horn line's write position.
+    void FollowHorn(STrack& track, int j, int ahead) const
+    {
+        const SFacing face = FacingAt(track.hornAngle[j]);
+        track.facingA[j] = face.A;
+        track.facingM[j] = face.M;
+        // The slot frame j writes; a chunk is shorter than the horn line.
+        const int w = hornWritePosition + ahead < N1 ? hornWritePosition + ahead : hornWritePosition + ahead - N1;
+        const std::array<float, 4> offsets = HornOffsets(face);
+        for (int t = 0; t < 4; ++t)
+            track.horn[t][j] = HornTap(offsets[static_cast<size_t>(t)], w);
+        track.midGain[j] = face.M * face.M + midLevel;
+        track.allpassCoefficient[j] = 1.0f - 0.045f * face.M;
+        // The fifth power narrows the level peak to the moment the horn
+        // faces the microphone.
+        track.gainA[j] = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.A);
+        track.gainB[j] = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.B);
+        const float Bd = BassCombDepth(track.bassAngle[j]);
+        track.combDepth[j] = Bd;
+        track.bassOffset[j] = BassOffset(Bd);
+    }
+
+    void Blow(const STrack& track, SMix& mix, int j)
+    {
+        mix.windA[j] = mix.windB[j] = 0.0f;
+        if (windLevel > 0.0f)
+            Wind(track.hornSpeed[j], track.facingA[j], track.facingM[j], mix.windA[j], mix.windB[j]);
+    }
+
+    // One frame of the signal path; gives the loop filter's output, which
+    // the next frame's input carries.
+    float Frame(float input, const STrack& track, SMix& mix, int j)
+    {
+        const float in = input + feedbackState;
 
         // Horn and drum crossovers side by side.
         const Float4 split = crossovers.Process(Float4{hornBalance * in, in, 0.0f, 0.0f});
         const float xb = (in - split[kBassLane]) * bassBalance;
-        const float Bd = BassCombDepth(bassPhase.phase);
         bassLine.Write(xb);
-        const float delayed = bassLine.Read(BassOffset(Bd));
+        const float delayed = bassLine.Read(track.bassOffset[j]);
         // Horn EQ, the drum's direct sound and its comb side by side.
         const Float4 shaped = voiceFilters.Process(Float4{split[kHornLane], xb, xb - delayed, 0.0f});
 
         const float H = shaped[kHornEqLane];
         const float X = H + 0.55f * hornLine[static_cast<size_t>(hornWritePosition + K - 1)];
 
-        const Float4 face = FacingAt(hornPhase.phase);
-        const float FA = face[0], FB = face[1], FM = face[2];
-        const Float4 taps = ReadHornLine(HornOffsets(face));
+        float taps[4];
+        for (int t = 0; t < 4; ++t)
+            taps[t] = ReadHornLine(track.horn[t][j]);
 
         // The mid reflections reach microphone B through an all-pass, so the
         // two sides hear them with different phase.
-        const float M = (taps[0] + taps[1] + X) * (FM * FM + midLevel);
-        const float c = 1.0f - 0.045f * FM;
+        const float M = (taps[0] + taps[1] + X) * track.midGain[j];
+        const float c = track.allpassCoefficient[j];
         const float AP = midAllpassState - c * M;
         midAllpassState = M + c * AP;
 
         StoreHornLine(X);
 
-        // The fifth power narrows the level peak to the moment the horn faces
-        // the microphone.
-        const double gA = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(FA);
-        const double gB = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(FB);
-        const float hornA = static_cast<float>(gA * static_cast<double>(taps[2] + X) + static_cast<double>(M));
-        const float hornB = static_cast<float>(gB * static_cast<double>(taps[3] + X) + static_cast<double>(AP));
+        const float hornA = static_cast<float>(track.gainA[j] * static_cast<double>(taps[2] + X) + static_cast<double>(M));
+        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(taps[3] + X) + static_cast<double>(AP));
 
         const float direct = shaped[kDirectLane] * (bassPort + bassLevel);
-        const float comb = shaped[kCombLane] * Bd * 3.0f;
+        const float comb = shaped[kCombLane] * track.combDepth[j] * 3.0f;
         const float bass = direct + comb;
 
         const float S = bass + hornA + hornB;
@@ -236,23 +349,15 @@ private:
         // so none of them feeds back. The room and the loop filter side by
         // side.
         const Float4 roomAndLoop = roomFilters.Process(Float4{S + bass, feedbackGain * S, 0.0f, 0.0f});
-        feedbackState = roomAndLoop[kFeedbackLane];
         mix.room[j] = roomAndLoop[kAmbienceLane];
         const float dryTerm = in * dryLeak;
         const Float4 cabinet = cabinetFilters.Process(Float4{S, S, S, S});
         const float cabinetTerm = cabinetLevel * (((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3]);
 
-        const float clickTerm = clickPlayer.Next() * clickLevel;
-        float windA = 0.0f;
-        float windB = 0.0f;
-        if (windLevel > 0.0f)
-            Wind(FA, FM, windA, windB);
-
-        const float P = bass + ((dryTerm + cabinetTerm) + clickTerm);
+        const float P = bass + ((dryTerm + cabinetTerm) + track.click[j]);
         mix.hornA[j] = hornA + P;
         mix.hornB[j] = P + hornB;
-        mix.windA[j] = windA;
-        mix.windB[j] = windB;
+        return roomAndLoop[kFeedbackLane];
     }
 
     // The room through its diffusers, then both microphones summed.
@@ -289,9 +394,9 @@ private:
 
     // Air blown across the microphones, growing with the square of the horn's
     // speed away from its slow speed; loudest toward the mid-reflection point.
-    void Wind(float FA, float FM, float& windA, float& windB)
+    void Wind(float hornSpeed, float FA, float FM, float& windA, float& windB)
     {
-        const float s = (hornRotor.currentSpeed - hornSlow) * hornRangeInverse;
+        const float s = (hornSpeed - hornSlow) * hornRangeInverse;
         double x = noiseState;
         x = x * x;
         x = x - std::trunc(x);
