@@ -40,7 +40,7 @@ public:
                 RunOpenLoop(chunkInput, track, mix, chunk);
             else
                 RunClosedLoop(chunkInput, track, mix, chunk);
-            Mix(mix, left + done, right + done, chunk);
+            Mix(track, mix, left + done, right + done, chunk);
         }
     }
 
@@ -213,12 +213,55 @@ private:
         float click[kChunkFrames];
     };
 
+    // What the crossovers, the voice filters and the horn give one frame.
+    struct SVoiced
+    {
+        float M, AP;       // mid reflections, toward microphone A and through the all-pass toward B
+        float tapA, tapB;  // the microphones' horn taps, X added
+        float direct, comb; // the drum's direct sound and its comb, filtered
+    };
+
+    // The horn as microphones A and B hear it, the drum, and S, their sum.
+    struct SSpeakers
+    {
+        float hornA, hornB, bass, S;
+    };
+
+    // Frame by frame, one per array: the SVoiced of a chunk.
+    struct SVoicedChunk
+    {
+        float M[kChunkFrames], AP[kChunkFrames], tapA[kChunkFrames], tapB[kChunkFrames];
+        float direct[kChunkFrames], comb[kChunkFrames];
+
+        void Set(int j, const SVoiced& v)
+        {
+            M[j] = v.M;
+            AP[j] = v.AP;
+            tapA[j] = v.tapA;
+            tapB[j] = v.tapB;
+            direct[j] = v.direct;
+            comb[j] = v.comb;
+        }
+        SVoiced At(int j) const { return {M[j], AP[j], tapA[j], tapB[j], direct[j], comb[j]}; }
+    };
+
     // What a chunk's frames leave for the room and the final mix.
     struct SMix
     {
+        float in[kChunkFrames];
+        float hornA[kChunkFrames], hornB[kChunkFrames], bass[kChunkFrames], S[kChunkFrames];
         float room[kChunkFrames];
-        float hornA[kChunkFrames], hornB[kChunkFrames];
+        float cabinet[kChunkFrames];
         float windA[kChunkFrames], windB[kChunkFrames];
+
+        void SetSpeakers(int j, const SSpeakers& s)
+        {
+            hornA[j] = s.hornA;
+            hornB[j] = s.hornB;
+            bass[j] = s.bass;
+            S[j] = s.S;
+        }
+        SSpeakers SpeakersAt(int j) const { return {hornA[j], hornB[j], bass[j], S[j]}; }
     };
 
     // The frame loop carries one long recursion: the tube feedback, which
@@ -226,8 +269,9 @@ private:
     // the horn into its loop filter and back. It bounds the loop's speed.
     // At Tube Feedback 0 that filter only ever sees 0 x S, so the loop is
     // open: a copy of the filter run on 0 gives the same values without
-    // waiting for S, and the rotors' work runs ahead over the whole chunk,
-    // consecutive frames in the lanes of the compiler's vectors.
+    // waiting for S. Each stage then runs over the whole chunk before the
+    // next: the recursions in loops of their own, the rest with consecutive
+    // frames in the lanes of the compiler's vectors.
     template <typename Input>
     void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
     {
@@ -236,12 +280,21 @@ private:
         for (int j = 0; j < n; ++j)
             FollowHorn(track, j, j);
         CResonantLowpass loop = roomFilters.Lane(kFeedbackLane);
+        SVoicedChunk voiced;
         for (int j = 0; j < n; ++j)
         {
-            // The wind's recursions overlap the frame's.
-            Blow(track, mix, j);
-            Frame(input(j), track, mix, j);
+            const float in = input(j) + feedbackState;
             feedbackState = loop.Process(0.0f);
+            mix.in[j] = in;
+            voiced.Set(j, Voice(in, track, j));
+        }
+        for (int j = 0; j < n; ++j)
+            mix.SetSpeakers(j, Speakers(voiced.At(j), track, j));
+        for (int j = 0; j < n; ++j)
+        {
+            // The wind's recursions overlap the room's and the cabinet's.
+            Blow(track, mix, j);
+            Enclose(mix.SpeakersAt(j), mix, j);
         }
     }
 
@@ -252,18 +305,22 @@ private:
         for (int j = 0; j < n; ++j)
         {
             const float x = input(j);
-            feedbackState = ClosedLoopFrame(x, track, mix, j);
+            ClosedLoopFrame(x, track, mix, j);
         }
     }
 
     // Kept out of the caller's loop: inlined there beside the drive, the
     // compiler's schedule of the busy chain came out 10 % slower.
-    __attribute__((noinline)) float ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
+    __attribute__((noinline)) void ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
     {
         TurnRotors(track, j);
         FollowHorn(track, j, 0);
         Blow(track, mix, j);
-        return Frame(x, track, mix, j);
+        const float in = x + feedbackState;
+        mix.in[j] = in;
+        const SSpeakers speakers = Speakers(Voice(in, track, j), track, j);
+        mix.SetSpeakers(j, speakers);
+        feedbackState = Enclose(speakers, mix, j);
     }
 
     void TurnRotors(STrack& track, int j)
@@ -306,12 +363,10 @@ private:
             Wind(track.hornSpeed[j], track.facingA[j], track.facingM[j], mix.windA[j], mix.windB[j]);
     }
 
-    // One frame of the signal path; gives the loop filter's output, which
-    // the next frame's input carries.
-    float Frame(float input, const STrack& track, SMix& mix, int j)
+    // The input through the crossovers into the drum and its comb line and
+    // into the horn, its line and the mid reflections.
+    SVoiced Voice(float in, const STrack& track, int j)
     {
-        const float in = input + feedbackState;
-
         // Horn and drum crossovers side by side.
         const Float4 split = crossovers.Process(Float4{hornBalance * in, in, 0.0f, 0.0f});
         const float xb = (in - split[kBassLane]) * bassBalance;
@@ -335,41 +390,47 @@ private:
         midAllpassState = M + c * AP;
 
         StoreHornLine(X);
+        return {M, AP, taps[2] + X, taps[3] + X, shaped[kDirectLane], shaped[kCombLane]};
+    }
 
-        const float hornA = static_cast<float>(track.gainA[j] * static_cast<double>(taps[2] + X) + static_cast<double>(M));
-        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(taps[3] + X) + static_cast<double>(AP));
-
-        const float direct = shaped[kDirectLane] * (bassPort + bassLevel);
-        const float comb = shaped[kCombLane] * track.combDepth[j] * 3.0f;
+    // No state: the horn's level at each microphone and the drum's mix.
+    SSpeakers Speakers(const SVoiced& v, const STrack& track, int j) const
+    {
+        const float hornA = static_cast<float>(track.gainA[j] * static_cast<double>(v.tapA) + static_cast<double>(v.M));
+        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(v.tapB) + static_cast<double>(v.AP));
+        const float direct = v.direct * (bassPort + bassLevel);
+        const float comb = v.comb * track.combDepth[j] * 3.0f;
         const float bass = direct + comb;
+        return {hornA, hornB, bass, bass + hornA + hornB};
+    }
 
-        const float S = bass + hornA + hornB;
-
-        // The loop closes one frame later; S is taken before the terms below,
-        // so none of them feeds back. The room and the loop filter side by
-        // side.
-        const Float4 roomAndLoop = roomFilters.Process(Float4{S + bass, feedbackGain * S, 0.0f, 0.0f});
+    // The room and the cabinet resonances; gives the loop filter's output,
+    // which the next frame's input carries. The loop closes one frame later
+    // and takes S before the dry leak, the cabinet and the clicks, so none
+    // of them feeds back. The room and the loop filter side by side.
+    float Enclose(const SSpeakers& s, SMix& mix, int j)
+    {
+        const Float4 roomAndLoop = roomFilters.Process(Float4{s.S + s.bass, feedbackGain * s.S, 0.0f, 0.0f});
         mix.room[j] = roomAndLoop[kAmbienceLane];
-        const float dryTerm = in * dryLeak;
-        const Float4 cabinet = cabinetFilters.Process(Float4{S, S, S, S});
-        const float cabinetTerm = cabinetLevel * (((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3]);
-
-        const float P = bass + ((dryTerm + cabinetTerm) + track.click[j]);
-        mix.hornA[j] = hornA + P;
-        mix.hornB[j] = P + hornB;
+        const Float4 cabinet = cabinetFilters.Process(Float4{s.S, s.S, s.S, s.S});
+        mix.cabinet[j] = ((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3];
         return roomAndLoop[kFeedbackLane];
     }
 
-    // The room through its diffusers, then both microphones summed.
-    void Mix(SMix& mix, float* left, float* right, int n)
+    // The dry leak, the cabinet and the clicks join both horn signals; the
+    // room through its diffusers; then both microphones summed.
+    void Mix(const STrack& track, SMix& mix, float* left, float* right, int n)
     {
         for (CDiffuser& d : ambienceDiffusers)
             d.Process(mix.room, n);
         for (int j = 0; j < n; ++j)
         {
+            const float dryTerm = mix.in[j] * dryLeak;
+            const float cabinetTerm = cabinetLevel * mix.cabinet[j];
+            const float P = mix.bass[j] + ((dryTerm + cabinetTerm) + track.click[j]);
             const float ambienceTerm = ambienceLevel * mix.room[j];
-            const float A = (mix.hornA[j] + ambienceTerm) + mix.windA[j];
-            const float B = (mix.hornB[j] + ambienceTerm) + mix.windB[j];
+            const float A = ((mix.hornA[j] + P) + ambienceTerm) + mix.windA[j];
+            const float B = ((P + mix.hornB[j]) + ambienceTerm) + mix.windB[j];
             // A signal common to both microphones comes out at 1.5 times its level.
             const float mid = (B + A) * 0.75f;
             const float side = A - B;
