@@ -67,12 +67,8 @@ private:
     void ProcessChunk(float* left, float* right, int n)
     {
         // The recursions of the input filters are the longest chains of the
-        // reverb; the ring reads share their loop so that they overlap. The
-        // four reads of a frame run side by side, lane s for segment s.
-        const CTankDelay* const source[4] = {&tankDelays[3], &tankDelays[0], &tankDelays[1], &tankDelays[2]};
-        const Float4 length = ToFloat(Int4{source[0]->size, source[1]->size, source[2]->size, source[3]->size});
-        Int4 ahead = Int4{source[0]->position, source[1]->position, source[2]->position, source[3]->position} +
-                     Int4{0, 1, 1, 1};
+        // reverb; the oscillators share their loop so that they overlap. The
+        // four taps of a frame run side by side, lane s for segment s.
         float din[kChunkFrames];
         float ring[4][kChunkFrames];
         for (int j = 0; j < n; ++j)
@@ -80,11 +76,15 @@ private:
             din[j] = lowPass.LowPass(highPass.HighPass(left[j] + right[j]));
             lfoA.Step();
             lfoB.Step();
-            const Float4 r = CTankDelay::Read(source, length, ahead, CReverbLfo::Taps(lfoA, lfoB));
+            const Float4 m = CReverbLfo::Taps(lfoA, lfoB);
             for (int s = 0; s < 4; ++s)
-                ring[s][j] = r[s];
-            ahead = ahead + 1;
+                ring[s][j] = m[s];
         }
+        // Segment s reads the line segment s - 1 writes (segment 1 reads D4),
+        // D1 to D3 one slot further on.
+        const CTankDelay* const source[4] = {&tankDelays[3], &tankDelays[0], &tankDelays[1], &tankDelays[2]};
+        for (int s = 0; s < 4; ++s)
+            source[s]->Read(ring[s], source[s]->position + (s == 0 ? 0 : 1), n);
         preDelay.Delay(din, n);
         for (auto& d : diffusers)
             d.Allpass(din, n);

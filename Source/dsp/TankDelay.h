@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lanes.h"
+#include "Chunk.h"
 #include "RingStretches.h"
 
 #include <algorithm>
@@ -32,24 +32,44 @@ public:
         std::fill(buffer.begin(), buffer.end(), 0.0f);
     }
 
-    // Reads four lines at once, lane by lane: linear interpolation at
-    // (1 - m) x size slots past slot `at` (a write position, possibly some
+    // Reads n consecutive frames, in place: on entry io[j] holds m for frame
+    // j, on return the value read for it, by linear interpolation at
+    // (1 - m) x size slots past slot at + j (a write position, possibly some
     // frames ahead and not wrapped), i.e. about m x size frames back from
     // the frame that will write there. m stays between 0.5 and 0.51, so the
     // taps never reach a slot written within the next half line: a chunk's
-    // reads may run before its writes. With `at` less than half a line past
-    // the write position, both taps stay inside the doubled buffer.
-    static Float4 Read(const CTankDelay* const line[4], Float4 length, Int4 at, Float4 m)
+    // reads may run before its writes. With at + n less than half a line
+    // past the write position, every tap stays inside the doubled buffer.
+    void Read(float* io, int at, int n) const
     {
-        const Float4 p = length - m * length;
-        const Int4 ip = TruncateToInt(p);
-        const Int4 k = at + ip;
-        const float* tap[4];
-        for (int s = 0; s < 4; ++s)
-            tap[s] = line[s]->buffer.data() + k[s];
-        const Float4 older = {tap[0][0], tap[1][0], tap[2][0], tap[3][0]};
-        const Float4 newer = {tap[0][1], tap[1][1], tap[2][1], tap[3][1]};
-        return older + (p - ToFloat(ip)) * (newer - older);
+        const float length = static_cast<float>(size);
+        int whole[kChunkFrames];
+        float frac[kChunkFrames];
+        const int first = static_cast<int>(length - io[0] * length);
+        int moved = 0;
+        for (int j = 0; j < n; ++j)
+        {
+            const float p = length - io[j] * length;
+            whole[j] = static_cast<int>(p);
+            frac[j] = p - static_cast<float>(whole[j]);
+            moved |= whole[j] ^ first;
+        }
+        const float* from = buffer.data() + at;
+        // The modulation is slow: over most chunks the whole part of the
+        // offset stays put and the taps run over consecutive slots, which
+        // the compiler reads four frames at a time.
+        if (moved == 0)
+        {
+            const float* older = from + first;
+            for (int j = 0; j < n; ++j)
+                io[j] = older[j] + frac[j] * (older[j + 1] - older[j]);
+            return;
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            const float* older = from + j + whole[j];
+            io[j] = older[0] + frac[j] * (older[1] - older[0]);
+        }
     }
 
     void Write(const float* y, int n)
