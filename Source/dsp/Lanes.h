@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 // Four floats or ints in one vector register. Every arithmetic operation acts
 // on each lane exactly as the scalar operation would (the library is built
 // with -ffp-contract=off, so nothing is fused or reassociated), so code
@@ -29,4 +31,31 @@ inline Float4 Masked(Int4 mask, Float4 value)
 inline Float4 Abs(Float4 x)
 {
     return __builtin_bit_cast(Float4, __builtin_bit_cast(Int4, x) & 0x7fffffff);
+}
+
+// Four consecutive floats in and out of a vector, at any alignment.
+inline Float4 Load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Swaps rows and columns of the 4 x 4 matrix with rows a, b, c, d: four
+// frames of four lanes become four lanes of four frames, and back.
+inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d)
+{
+    const Float4 ab01 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
+    const Float4 ab23 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
+    const Float4 cd01 = __builtin_shuffle(c, d, Int4{0, 4, 1, 5});
+    const Float4 cd23 = __builtin_shuffle(c, d, Int4{2, 6, 3, 7});
+    a = __builtin_shuffle(ab01, cd01, Int4{0, 1, 4, 5});
+    b = __builtin_shuffle(ab01, cd01, Int4{2, 3, 6, 7});
+    c = __builtin_shuffle(ab23, cd23, Int4{0, 1, 4, 5});
+    d = __builtin_shuffle(ab23, cd23, Int4{2, 3, 6, 7});
 }

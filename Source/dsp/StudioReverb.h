@@ -97,18 +97,38 @@ private:
             tankAllpasses[2 * s].Allpass(v, n);
             tankAllpasses[2 * s + 1].Allpass(v, n);
         }
-        // The four dampers side by side in the lanes of one vector.
+        // The four dampers side by side in the lanes of one vector, four
+        // frames at a time turned from the segments' rows into lanes.
         Float4 state = {dampers[0].state, dampers[1].state, dampers[2].state, dampers[3].state};
         const Float4 pass = {dampers[0].pass, dampers[1].pass, dampers[2].pass, dampers[3].pass};
         const Float4 damp = {dampers[0].damp, dampers[1].damp, dampers[2].damp, dampers[3].damp};
-        for (int j = 0; j < n; ++j)
-        {
-            const Float4 v = {ring[0][j], ring[1][j], ring[2][j], ring[3][j]};
+        const auto dampFrame = [&](Float4 v) {
             state = v * pass + state * damp;
+            return state;
+        };
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+        {
+            Float4 v[4];
             for (int s = 0; s < 4; ++s)
-                ring[s][j] = state[s];
-            left[j] = state[0] * level + left[j];
-            right[j] = state[2] * level + right[j];
+                v[s] = Load4(ring[s] + j);
+            Transpose(v[0], v[1], v[2], v[3]);
+            for (Float4& frame : v)
+                frame = dampFrame(frame);
+            Transpose(v[0], v[1], v[2], v[3]);
+            for (int s = 0; s < 4; ++s)
+                Store4(ring[s] + j, v[s]);
+        }
+        for (; j < n; ++j)
+        {
+            const Float4 v = dampFrame(Float4{ring[0][j], ring[1][j], ring[2][j], ring[3][j]});
+            for (int s = 0; s < 4; ++s)
+                ring[s][j] = v[s];
+        }
+        for (j = 0; j < n; ++j)
+        {
+            left[j] = ring[0][j] * level + left[j];
+            right[j] = ring[2][j] * level + right[j];
         }
         for (size_t s = 0; s < 4; ++s)
         {
