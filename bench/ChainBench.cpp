@@ -8,27 +8,42 @@
 
 using namespace NALU52param;
 
-// Cost of the whole chain per processed frame, at the table defaults and
-// with every stage busy.
+// Cost of the whole chain per processed frame, at the table defaults, with
+// every stage busy and as the plug-in starts.
 namespace
 {
 constexpr int kBlock = 512;
 
+enum Setting
+{
+    kDefaults,
+    kBusy,
+    kFirstProgram
+};
+const char* const kSettingNames[] = {"defaults", "every stage busy", "first program"};
+
 // A chain prepared for the host rate with every parameter at its table
-// default, or with every stage busy: drive, noises, tube feedback, fast.
-void SetUp(SignalChain& chain, double hostRate, bool busy)
+// default; with every stage busy (drive, noises, tube feedback, fast); or
+// as the plug-in starts, with the first factory program (a little drive,
+// less reverb).
+void SetUp(SignalChain& chain, double hostRate, int setting)
 {
     chain.CreateDSPCore(44100.0f);
     chain.dspBusy = false;
     chain.Prepare(hostRate);
     for (int i = 0; i < kNumParams; ++i)
         chain.SetParameter(i, FxParams[i].defaultValue);
-    if (busy)
+    if (setting == kBusy)
     {
         chain.SetParameter(kDrive, 127);
         chain.SetParameter(kNoises, 127);
         chain.SetParameter(kTubeFeedback, 64);
         chain.SetParameter(kSlowFast, 1);
+    }
+    if (setting == kFirstProgram)
+    {
+        chain.SetParameter(kDrive, 8);
+        chain.SetParameter(kReverbLevel, 22);
     }
 }
 
@@ -43,9 +58,9 @@ void Fill(CBenchNoise& noise, std::vector<float>& left, std::vector<float>& righ
 
 static void BM_FullChain(benchmark::State& state)
 {
-    const bool busy = state.range(0) != 0;
+    const int setting = static_cast<int>(state.range(0));
     SignalChain chain;
-    SetUp(chain, 44100.0, busy);
+    SetUp(chain, 44100.0, setting);
     CBenchNoise noise;
     std::vector<float> left(kBlock), right(kBlock);
     for (auto _ : state)
@@ -55,9 +70,9 @@ static void BM_FullChain(benchmark::State& state)
         benchmark::DoNotOptimize(left.data());
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
-    state.SetLabel(busy ? "every stage busy" : "defaults");
+    state.SetLabel(kSettingNames[setting]);
 }
-BENCHMARK(BM_FullChain)->Arg(0)->Arg(1);
+BENCHMARK(BM_FullChain)->Arg(kDefaults)->Arg(kBusy)->Arg(kFirstProgram);
 
 // One second of host frames at the given host rate, every stage busy: above
 // 48000 only one frame in skipCount + 1 runs the chain, so a second costs
@@ -66,7 +81,7 @@ static void BM_FullChainHostRate(benchmark::State& state)
 {
     const double hostRate = static_cast<double>(state.range(0));
     SignalChain chain;
-    SetUp(chain, hostRate, true);
+    SetUp(chain, hostRate, kBusy);
     CBenchNoise noise;
     std::vector<float> left(kBlock), right(kBlock);
     const int framesPerSecond = static_cast<int>(hostRate);

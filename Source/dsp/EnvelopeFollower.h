@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <cmath>
 
 // Peak follower with separate rise and fall times: it covers 99 % of the way
@@ -18,7 +20,7 @@ public:
 
     float Process(float mag)
     {
-        const float c = mag > envelope ? attack : release;
+        const float c = Choose(mag > envelope, attack, release);
         envelope = mag + (envelope - mag) * c;
         return envelope;
     }

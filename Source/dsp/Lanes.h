@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 // Four floats or ints in one vector register. Every arithmetic operation acts
@@ -58,4 +59,13 @@ inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d)
     b = __builtin_shuffle(ab01, cd01, Int4{2, 3, 6, 7});
     c = __builtin_shuffle(ab23, cd23, Int4{0, 1, 4, 5});
     d = __builtin_shuffle(ab23, cd23, Int4{2, 3, 6, 7});
+}
+
+// a where c holds, b elsewhere, picked by bit masks rather than a branch: on
+// audio such conditions often come in no pattern a branch predictor could
+// learn.
+inline float Choose(bool c, float a, float b)
+{
+    const uint32_t mask = 0u - static_cast<uint32_t>(c);
+    return __builtin_bit_cast(float, (__builtin_bit_cast(uint32_t, a) & mask) | (__builtin_bit_cast(uint32_t, b) & ~mask));
 }

@@ -30,7 +30,11 @@ public:
     {
         if (!enabled)
             return x;
-        const float u = x + lastOut * feedbackGain;
+        // At Tube Feedback 0 the last output would only add a zero, so it is
+        // left out: the frames then need not wait for each other's output.
+        float u = x;
+        if (feedbackGain != 0.0f)
+            u = x + lastOut * feedbackGain;
         const float env = follower.Process(std::fabs(u * sensitivity) + 1e-8f);
         // Quiet passages are lifted up to the ceiling, loud ones never cut below 1.
         const float k = std::max(1.0f, ceiling - env);
