@@ -3,6 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+// The hot loops are compiled twice, for the baseline instruction set and for
+// AVX2, and the loader picks the version the processor can run. Both give
+// the same bits: every lane operation is the same IEEE operation and nothing
+// is fused. Clang cannot clone templates yet; its builds keep the baseline.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define ZEL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZEL_VECTOR_CLONES
+#endif
+
 // Four floats or ints in one vector register. Every arithmetic operation acts
 // on each lane exactly as the scalar operation would (the library is built
 // with -ffp-contract=off, so nothing is fused or reassociated), so code

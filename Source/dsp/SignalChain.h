@@ -70,7 +70,7 @@ public:
 
 private:
     // n processed frames, `stride` host frames apart, in place.
-    void ProcessChunk(float* left, float* right, int n, int stride);
+    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n, int stride);
     void Dispatch(int index, int value, float b);
     void ClearSignalState();
 

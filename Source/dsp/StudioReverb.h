@@ -64,7 +64,7 @@ private:
     // segment wrote them (one slot further on). Every read reaches half
     // a line back, so each stage can run over the whole chunk before the
     // next.
-    void ProcessChunk(float* left, float* right, int n)
+    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n)
     {
         // The recursions of the input filters are the longest chains of the
         // reverb; the oscillators share their loop so that they overlap. The

@@ -273,7 +273,7 @@ private:
     // next: the recursions in loops of their own, the rest with consecutive
     // frames in the lanes of the compiler's vectors.
     template <typename Input>
-    void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
+    ZEL_VECTOR_CLONES void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
     {
         for (int j = 0; j < n; ++j)
             TurnRotors(track, j);
@@ -311,7 +311,7 @@ private:
 
     // Kept out of the caller's loop: inlined there beside the drive, the
     // compiler's schedule of the busy chain came out 10 % slower.
-    __attribute__((noinline)) void ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
+    ZEL_VECTOR_CLONES __attribute__((noinline)) void ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
     {
         TurnRotors(track, j);
         FollowHorn(track, j, 0);
