@@ -249,7 +249,7 @@ private:
     struct SMix
     {
         float in[kChunkFrames];
-        float hornA[kChunkFrames], hornB[kChunkFrames], bass[kChunkFrames], S[kChunkFrames];
+        float hornA[kChunkFrames], hornB[kChunkFrames], bass[kChunkFrames];
         float room[kChunkFrames];
         float cabinet[kChunkFrames];
         float windA[kChunkFrames], windB[kChunkFrames];
@@ -259,9 +259,7 @@ private:
             hornA[j] = s.hornA;
             hornB[j] = s.hornB;
             bass[j] = s.bass;
-            S[j] = s.S;
         }
-        SSpeakers SpeakersAt(int j) const { return {hornA[j], hornB[j], bass[j], S[j]}; }
     };
 
     // The frame loop carries one long recursion: the tube feedback, which
@@ -269,9 +267,10 @@ private:
     // the horn into its loop filter and back. It bounds the loop's speed.
     // At Tube Feedback 0 that filter only ever sees 0 x S, so the loop is
     // open: a copy of the filter run on 0 gives the same values without
-    // waiting for S. Each stage then runs over the whole chunk before the
-    // next: the recursions in loops of their own, the rest with consecutive
-    // frames in the lanes of the compiler's vectors.
+    // waiting for S. The rotors' work then runs ahead over the whole chunk,
+    // consecutive frames in the lanes of the compiler's vectors, and the
+    // enclosure trails the voices by kLag frames in one loop, so that their
+    // recursions, each bound by its own latency, overlap.
     template <typename Input>
     ZEL_VECTOR_CLONES void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
     {
@@ -281,21 +280,29 @@ private:
             FollowHorn(track, j, j);
         CResonantLowpass loop = roomFilters.Lane(kFeedbackLane);
         SVoicedChunk voiced;
-        for (int j = 0; j < n; ++j)
-        {
+        const auto voice = [&](int j) {
             const float in = input(j) + feedbackState;
             feedbackState = loop.Process(0.0f);
             mix.in[j] = in;
             voiced.Set(j, Voice(in, track, j));
-        }
-        for (int j = 0; j < n; ++j)
-            mix.SetSpeakers(j, Speakers(voiced.At(j), track, j));
-        for (int j = 0; j < n; ++j)
-        {
-            // The wind's recursions overlap the room's and the cabinet's.
+        };
+        const auto enclose = [&](int j) {
             Blow(track, mix, j);
-            Enclose(mix.SpeakersAt(j), mix, j);
+            const SSpeakers speakers = Speakers(voiced.At(j), track, j);
+            mix.SetSpeakers(j, speakers);
+            Enclose(speakers, mix, j);
+        };
+        constexpr int kLag = 8; // measured: 4 to 16 do alike
+        const int lead = n < kLag ? n : kLag;
+        for (int j = 0; j < lead; ++j)
+            voice(j);
+        for (int j = lead; j < n; ++j)
+        {
+            voice(j);
+            enclose(j - kLag);
         }
+        for (int j = n - lead; j < n; ++j)
+            enclose(j);
     }
 
     // With the loop closed, the rotors' work hides under its latency.
