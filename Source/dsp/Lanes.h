@@ -61,14 +61,14 @@ inline void Store4(float* p, Float4 v)
 // frames of four lanes become four lanes of four frames, and back.
 inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d)
 {
-    const Float4 ab01 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
-    const Float4 ab23 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
-    const Float4 cd01 = __builtin_shuffle(c, d, Int4{0, 4, 1, 5});
-    const Float4 cd23 = __builtin_shuffle(c, d, Int4{2, 6, 3, 7});
-    a = __builtin_shuffle(ab01, cd01, Int4{0, 1, 4, 5});
-    b = __builtin_shuffle(ab01, cd01, Int4{2, 3, 6, 7});
-    c = __builtin_shuffle(ab23, cd23, Int4{0, 1, 4, 5});
-    d = __builtin_shuffle(ab23, cd23, Int4{2, 3, 6, 7});
+    const Float4 ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Float4 ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Float4 cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Float4 cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
 }
 
 // a where c holds, b elsewhere, picked by bit masks rather than a branch: on

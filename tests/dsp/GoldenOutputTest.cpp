@@ -68,7 +68,7 @@ std::vector<Event> WithFeedbackSwitches()
     for (const Event& e : {Event{3.0, kTubeFeedback, 40}, Event{8.5, kTubeFeedback, 0}, Event{12.0, kTubeFeedback, 90},
                            Event{15.0, kTubeFeedback, 0}, Event{22.0, kTubeFeedback, 64}})
         events.push_back(e);
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.second < b.second; });
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.second < b.second; });
     return events;
 }
 
