@@ -19,4 +19,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     sleep 1
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
 ' "$build"
+
+# The golden renders once more on GCC's baseline code path: the main build
+# runs the AVX2 versions of the hot loops wherever the processor has AVX2.
+cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_ONLY=ON -DZEL_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=-DZEL_VECTOR_CLONES=" >/dev/null
+./scripts/build-lock.sh cmake --build build-dsp-baseline -j2 --target zel_dsp_tests
+build-dsp-baseline/tests/zel_dsp_tests --gtest_filter='GoldenOutput.*'
+
 ./scripts/sanitizers.sh

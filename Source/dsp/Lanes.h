@@ -4,13 +4,17 @@
 #include <cstring>
 
 // The hot loops are compiled twice, for the baseline instruction set and for
-// AVX2, and the loader picks the version the processor can run. Both give
-// the same bits: every lane operation is the same IEEE operation and nothing
-// is fused. Clang cannot clone templates yet; its builds keep the baseline.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// AVX2, and the loader picks the version the processor can run (an ifunc,
+// so glibc on Linux). Both give the same bits: every lane operation is the
+// same IEEE operation and nothing is fused. Clang does not clone templates,
+// so the macro is empty there and its builds keep one baseline path; a
+// build can also empty it by defining it on the command line.
+#ifndef ZEL_VECTOR_CLONES
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && defined(__GLIBC__)
 #define ZEL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZEL_VECTOR_CLONES
+#endif
 #endif
 
 // Four floats or ints in one vector register. Every arithmetic operation acts
@@ -36,12 +40,6 @@ inline Float4 ToFloat(Int4 x)
 inline Float4 Masked(Int4 mask, Float4 value)
 {
     return __builtin_bit_cast(Float4, mask & __builtin_bit_cast(Int4, value));
-}
-
-// |x| lane by lane: the sign bit cleared, as std::fabs does.
-inline Float4 Abs(Float4 x)
-{
-    return __builtin_bit_cast(Float4, __builtin_bit_cast(Int4, x) & 0x7fffffff);
 }
 
 // Four consecutive floats in and out of a vector, at any alignment.

@@ -31,7 +31,8 @@ public:
         if (!enabled)
             return x;
         // At Tube Feedback 0 the last output would only add a zero, so it is
-        // left out: the frames then need not wait for each other's output.
+        // left out: the next frame's input then need not wait for this
+        // frame's output.
         float u = x;
         if (feedbackGain != 0.0f)
             u = x + lastOut * feedbackGain;

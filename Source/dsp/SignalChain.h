@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chunk.h"
+#include "Lanes.h"
 #include "MultiDrive.h"
 #include "OutputStage.h"
 #include "StudioReverb.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chunk.h"
+#include "Lanes.h"
 #include "ReverbDelay.h"
 #include "ReverbFilter.h"
 #include "ReverbLfo.h"

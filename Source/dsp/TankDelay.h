@@ -40,6 +40,7 @@ public:
     // taps never reach a slot written within the next half line: a chunk's
     // reads may run before its writes. With at + n less than half a line
     // past the write position, every tap stays inside the doubled buffer.
+    // 1 <= n <= kChunkFrames.
     void Read(float* io, int at, int n) const
     {
         const float length = static_cast<float>(size);

@@ -91,10 +91,13 @@ const std::vector<Setting> kExtremes = {
     {kAmbience, 127},       {kMidReflections, 127}, {kHornEq, 0},          {kBassPort, 127},
 };
 
+const std::vector<int> kBlockSizes = {512, 333, 64, 1024, 1, 257};
+
 // Renders 30 s at the host rate in blocks of changing (also odd) length and
 // returns the FNV-1a 64 hash of the bits of every output float.
 uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBusy,
-                    const std::vector<Event>& events = std::vector<Event>(std::begin(kEvents), std::end(kEvents)))
+                    const std::vector<Event>& events = std::vector<Event>(std::begin(kEvents), std::end(kEvents)),
+                    const std::vector<int>& blockSizes = kBlockSizes)
 {
     SignalChain chain;
     chain.CreateDSPCore(44100.0f);
@@ -106,7 +109,6 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
         chain.SetParameter(s.index, s.value);
 
     const int total = static_cast<int>(30.0 * hostRate);
-    const int blockSizes[] = {512, 333, 64, 1024, 1, 257};
     std::vector<float> left(1024), right(1024);
     TestSignal inL, inR;
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -119,7 +121,7 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
             chain.SetParameter(events[nextEvent].index, events[nextEvent].value);
             ++nextEvent;
         }
-        const int n = std::min(blockSizes[block++ % std::size(blockSizes)], total - frame);
+        const int n = std::min(blockSizes[block++ % blockSizes.size()], total - frame);
         for (int i = 0; i < n; ++i)
         {
             left[static_cast<size_t>(i)] = inL.Next();
@@ -168,7 +170,9 @@ TEST(GoldenOutput, ExtremesAt48000)
     EXPECT_EQ(RenderHash(48000.0, kExtremes), 0xEB37C68E9072809Aull);
 }
 
+// Blocks around the open loop's lag between voices and enclosure (8 frames).
 TEST(GoldenOutput, FeedbackLoopOpenedAndClosedAt44100)
 {
-    EXPECT_EQ(RenderHash(44100.0, {{kDrive, 64}, {kNoises, 127}}, WithFeedbackSwitches()), 0x86BA5577DB8231A7ull);
+    EXPECT_EQ(RenderHash(44100.0, {{kDrive, 64}, {kNoises, 127}}, WithFeedbackSwitches(), {512, 7, 8, 9, 2, 333, 16, 65}),
+              0x63365518828065EFull);
 }

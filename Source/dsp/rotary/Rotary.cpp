@@ -3,6 +3,7 @@
 #include "RelaySamples.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 namespace CZelRotaryFx
@@ -46,6 +47,8 @@ CRotary::CRotary(float rate)
     roomFilters.SetCoefficients(kAmbienceLane, 0.235f, 0.05f, rateScale);
     roomFilters.SetCoefficients(kFeedbackLane, 0.065f, 0.25f, rateScale);
     hornLine.assign(static_cast<size_t>(2 * N1), 0.0f);
+    // A chunk's write positions wrap at most once (FollowHorn).
+    assert(N1 >= kChunkFrames);
     SetSpeed(kSpeedSlow);
 }
 

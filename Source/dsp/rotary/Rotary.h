@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Chunk.h"
+#include "../Lanes.h"
 #include "ClickPlayer.h"
 #include "Diffuser.h"
 #include "HighpassCascade.h"
@@ -198,8 +199,8 @@ public:
     CClickPlayer clickPlayer;
 
 private:
-    // What the rotors give each frame of a chunk; none of it depends on the
-    // audio.
+    // What the rotors and the click player give each frame of a chunk; none
+    // of it depends on the audio.
     struct STrack
     {
         float hornAngle[kChunkFrames], bassAngle[kChunkFrames], hornSpeed[kChunkFrames];
@@ -267,8 +268,10 @@ private:
     // the horn into its loop filter and back. It bounds the loop's speed.
     // At Tube Feedback 0 that filter only ever sees 0 x S, so the loop is
     // open: a copy of the filter run on 0 gives the same values without
-    // waiting for S. The rotors' work then runs ahead over the whole chunk,
-    // consecutive frames in the lanes of the compiler's vectors, and the
+    // waiting for S. (Enclose still runs the filter itself, so its state is
+    // current when the loop closes again; its output is dropped.) The rotors
+    // turn through the whole chunk first; what follows from their angles
+    // alone then runs over the chunk in the compiler's vectors. The
     // enclosure trails the voices by kLag frames in one loop, so that their
     // recursions, each bound by its own latency, overlap.
     template <typename Input>
@@ -347,7 +350,8 @@ private:
         const SFacing face = FacingAt(track.hornAngle[j]);
         track.facingA[j] = face.A;
         track.facingM[j] = face.M;
-        // The slot frame j writes; a chunk is shorter than the horn line.
+        // The slot frame j writes; a chunk is shorter than the horn line
+        // (checked in the constructor).
         const int w = hornWritePosition + ahead < N1 ? hornWritePosition + ahead : hornWritePosition + ahead - N1;
         const std::array<float, 4> offsets = HornOffsets(face);
         for (int t = 0; t < 4; ++t)
@@ -412,7 +416,7 @@ private:
     }
 
     // The room and the cabinet resonances; gives the loop filter's output,
-    // which the next frame's input carries. The loop closes one frame later
+    // which the next frame's input carries while the loop is closed. The loop closes one frame later
     // and takes S before the dry leak, the cabinet and the clicks, so none
     // of them feeds back. The room and the loop filter side by side.
     float Enclose(const SSpeakers& s, SMix& mix, int j)
