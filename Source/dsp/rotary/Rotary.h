@@ -282,10 +282,17 @@ private:
         for (int j = 0; j < n; ++j)
             FollowHorn(track, j, j);
         CResonantLowpass loop = roomFilters.Lane(kFeedbackLane);
+        // Run on 0 the filter settles, within about 700 frames, on a state
+        // that a step leaves exactly as it is; from then on it gives the
+        // same value every frame.
+        CResonantLowpass probe = loop;
+        probe.Process(0.0f);
+        const bool settled = probe.buf0 == loop.buf0 && probe.buf1 == loop.buf1 && feedbackState == loop.buf1;
         SVoicedChunk voiced;
         const auto voice = [&](int j) {
             const float in = input(j) + feedbackState;
-            feedbackState = loop.Process(0.0f);
+            if (!settled)
+                feedbackState = loop.Process(0.0f);
             mix.in[j] = in;
             voiced.Set(j, Voice(in, track, j));
         };
