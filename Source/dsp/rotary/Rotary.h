@@ -298,9 +298,7 @@ private:
         };
         const auto enclose = [&](int j) {
             Blow(track, mix, j);
-            const SSpeakers speakers = Speakers(voiced.At(j), track, j);
-            mix.SetSpeakers(j, speakers);
-            Enclose(speakers, mix, j);
+            Surround(voiced.At(j), track, mix, j);
         };
         constexpr int kLag = 8; // measured: 4 to 16 do alike
         const int lead = n < kLag ? n : kLag;
@@ -335,9 +333,7 @@ private:
         Blow(track, mix, j);
         const float in = x + feedbackState;
         mix.in[j] = in;
-        const SSpeakers speakers = Speakers(Voice(in, track, j), track, j);
-        mix.SetSpeakers(j, speakers);
-        feedbackState = Enclose(speakers, mix, j);
+        feedbackState = Surround(Voice(in, track, j), track, mix, j);
     }
 
     void TurnRotors(STrack& track, int j)
@@ -409,6 +405,15 @@ private:
 
         StoreHornLine(X);
         return {M, AP, taps[2] + X, taps[3] + X, shaped[kDirectLane], shaped[kCombLane]};
+    }
+
+    // What follows a frame's voices: the speaker sums and the enclosure;
+    // gives the loop filter's output.
+    float Surround(const SVoiced& voiced, const STrack& track, SMix& mix, int j)
+    {
+        const SSpeakers speakers = Speakers(voiced, track, j);
+        mix.SetSpeakers(j, speakers);
+        return Enclose(speakers, mix, j);
     }
 
     // No state: the horn's level at each microphone and the drum's mix.
