@@ -46,6 +46,8 @@ public:
         const float length = static_cast<float>(size);
         int whole[kChunkFrames];
         float frac[kChunkFrames];
+        // Frame 0's whole part, worked out ahead so that the loop below
+        // compares against a value it does not write.
         const int first = static_cast<int>(length - io[0] * length);
         int moved = 0;
         for (int j = 0; j < n; ++j)
@@ -56,21 +58,18 @@ public:
             moved |= whole[j] ^ first;
         }
         const float* from = buffer.data() + at;
+        const auto tap = [](const float* older, float f) { return older[0] + f * (older[1] - older[0]); };
         // The modulation is slow: over most chunks the whole part of the
         // offset stays put and the taps run over consecutive slots, which
         // the compiler reads four frames at a time.
         if (moved == 0)
         {
-            const float* older = from + first;
             for (int j = 0; j < n; ++j)
-                io[j] = older[j] + frac[j] * (older[j + 1] - older[j]);
+                io[j] = tap(from + first + j, frac[j]);
             return;
         }
         for (int j = 0; j < n; ++j)
-        {
-            const float* older = from + j + whole[j];
-            io[j] = older[0] + frac[j] * (older[1] - older[0]);
-        }
+            io[j] = tap(from + j + whole[j], frac[j]);
     }
 
     void Write(const float* y, int n)
