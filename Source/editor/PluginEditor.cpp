@@ -157,8 +157,11 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
 {
     programLabel.addMouseListener(this, false);
     programLabel.setBounds(270, 14, 140, 28);
+    // A damaged user bank is reported even though the factory programs stand
+    // in for it, so that the user knows their own bank was not read.
     const auto name = rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram());
-    programLabel.setText(name.isEmpty() ? "Couldn't load Programs!" : name, juce::dontSendNotification);
+    const bool failed = name.isEmpty() || rotaryProcessor.programs.UserBankDamaged();
+    programLabel.setText(failed ? "Couldn't load Programs!" : name, juce::dontSendNotification);
     programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     programLabel.setColour(juce::Label::textColourId, kProgramTextColour);
     programLabel.setEditable(false);

@@ -149,8 +149,9 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
         EXPECT_EQ(Values(*p), before);
         EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()), static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
     }
+    const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
-    EXPECT_EQ(IntegerValue(*p, kDrive), 0);
+    EXPECT_EQ(Values(*p), before);
 }
 
 TEST(State, ALengthFieldBeyondTheBlockReadsOnlyTheBlock)
