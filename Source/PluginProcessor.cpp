@@ -100,6 +100,11 @@ juce::AudioProcessorEditor* ZelRotaryAudioProcessor::createEditor()
     return new ZelRotaryAudioProcessorEditor(*this);
 }
 
+juce::AudioProcessorParameter* ZelRotaryAudioProcessor::getBypassParameter() const
+{
+    return wrapperType == wrapperType_LV2 ? nullptr : parameters[kBypass];
+}
+
 float ZelRotaryAudioProcessor::getParameter(int index)
 {
     if (index < 0 || index >= kNumParams)
@@ -147,6 +152,15 @@ void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
     if (chain.Prepare(sampleRate))
         for (int i = 0; i < kNumParams; ++i)
             ApplyParameter(i, parameters[i]->IntegerValue());
+}
+
+void ZelRotaryAudioProcessor::ForgetHistory()
+{
+    ScopedDspOwner owner(*this);
+    ApplyQueuedChanges();
+    chain.Renew();
+    for (int i = 0; i < kNumParams; ++i)
+        ApplyParameter(i, parameters[i]->IntegerValue());
 }
 
 void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -302,7 +316,18 @@ void ZelRotaryAudioProcessor::HandleController(int controller, int value, int ch
 }
 
 //==============================================================================
+namespace
+{
+thread_local ZelRotaryAudioProcessor* lastCreated = nullptr;
+}
+
+ZelRotaryAudioProcessor* ZelRotaryAudioProcessor::LastCreatedOnThisThread()
+{
+    return lastCreated;
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new ZelRotaryAudioProcessor();
+    lastCreated = new ZelRotaryAudioProcessor();
+    return lastCreated;
 }

@@ -67,10 +67,22 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
+    // BYPASS is the host's bypass, so that hosts show one bypass and not a
+    // second one of the wrapper's own. Not for LV2: its wrapper would write
+    // the host's enabled port into the declared parameter on every block and
+    // so override the editor's BYPASS and its automation.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    // Back to the sound of a new instance with the current parameter values:
+    // what an LV2 host's activate asks for (after it has run the plug-in to
+    // measure its latency, say). Never while a block is processed.
+    void ForgetHistory();
+    // The processor most recently made by createPluginFilter on this thread,
+    // for the LV2 entry points, which see only the wrapper's instance.
+    static ZelRotaryAudioProcessor* LastCreatedOnThisThread();
     void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
