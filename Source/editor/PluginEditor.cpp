@@ -99,18 +99,13 @@ void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
     }
     const int index = FindParamIndex(slider->getComponentID().toRawUTF8());
     if (index >= 0)
-        WriteParameter(index, static_cast<float>(slider->getValue()));
+        gestures.Write(index, static_cast<float>(slider->getValue()));
 }
 
 void ZelRotaryAudioProcessorEditor::buttonClicked(juce::Button* button)
 {
     if (FindParamIndex(button->getComponentID().toRawUTF8()) == kBypass)
-        WriteParameter(kBypass, button->getToggleState() ? 1.0f : 0.0f);
-}
-
-void ZelRotaryAudioProcessorEditor::WriteParameter(int index, float value)
-{
-    rotaryProcessor.parameters[index]->SetFromPlugin(value);
+        gestures.Write(kBypass, button->getToggleState() ? 1.0f : 0.0f);
 }
 
 void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
@@ -120,8 +115,8 @@ void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
     const int n = static_cast<int>(switchValue * 127.0);
     const bool stop = n >= 32 && n <= 95;
     const bool fast = n >= 96;
-    WriteParameter(kRunStop, stop ? 1.0f : 0.0f);
-    WriteParameter(kSlowFast, fast ? 1.0f : 0.0f);
+    gestures.Write(kRunStop, stop ? 1.0f : 0.0f);
+    gestures.Write(kSlowFast, fast ? 1.0f : 0.0f);
 }
 
 void ZelRotaryAudioProcessorEditor::CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y)
@@ -142,6 +137,7 @@ void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlide
     knob.setSliderSnapsToMousePosition(false);
     knob.setMouseDragSensitivity(128);
     knob.addListener(this);
+    gestures.Watch(knob);
     knob.setComponentID(FxParams[paramIndex].id);
     addAndMakeVisible(knob);
 }
@@ -185,6 +181,7 @@ void ZelRotaryAudioProcessorEditor::CreateSpeedSwitch()
     speedSwitch.setMouseDragSensitivity(40);
     speedSwitch.setComponentID(FxParams[kSlowFast].id);
     speedSwitch.addListener(this);
+    gestures.Watch(speedSwitch);
     addAndMakeVisible(speedSwitch);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AboutScreen.h"
+#include "EditGestures.h"
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "PluginProcessor.h"
@@ -50,6 +51,9 @@ public:
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     ZelRotaryAudioProcessor& rotaryProcessor;
+    // Before the controls: a knob dragged while the editor closes ends its
+    // drag, and with it the gesture, in its destructor.
+    EditGestures gestures { rotaryProcessor };
     juce::Label programLabel;
     FilmstripButton nextButton;
     FilmstripButton prevButton;
@@ -75,8 +79,6 @@ private:
     void CreateSpeedSwitch();
     void SetTooltips();
 
-    // Sets the value and tells the host, as every change made in the plug-in.
-    void WriteParameter(int index, float value);
     void WriteSpeed(double switchValue);
 
     // Program navigation.

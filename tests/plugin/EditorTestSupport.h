@@ -32,16 +32,98 @@ inline void PumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
-// Records what the host would be told, in order.
+// Records what the host would be told, in order: the value changes alone,
+// and every event with the change gestures around them.
 struct HostLog : juce::AudioProcessorListener
 {
+    struct Event
+    {
+        enum Kind
+        {
+            begin,
+            set,
+            end
+        } kind;
+        int index;
+        float value;
+        bool operator==(const Event& o) const { return kind == o.kind && index == o.index && value == o.value; }
+    };
+
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
     {
         changes.emplace_back(index, value);
+        events.push_back({ Event::set, index, value });
+    }
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        events.push_back({ Event::begin, index, 0.0f });
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        events.push_back({ Event::end, index, 0.0f });
     }
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
 
+    void Clear()
+    {
+        changes.clear();
+        events.clear();
+    }
+
     std::vector<std::pair<int, float>> changes;
+    std::vector<Event> events;
+};
+
+// Presses, moves and releases the left button over a window, as the
+// windowing system reports it to the window's peer. Positions are in the
+// coordinates of `window`, which must be on the desktop.
+class MouseOnWindow
+{
+public:
+    explicit MouseOnWindow(juce::Component& target) : window(target) {}
+
+    // Where the middle of `c` is drawn inside the window.
+    juce::Point<float> CentreOf(juce::Component& c) const
+    {
+        return window.getLocalPoint(&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+
+    void Press(juce::Point<float> at) { Send(at, juce::ModifierKeys::leftButtonModifier); }
+    void MoveTo(juce::Point<float> at) { Send(at, juce::ModifierKeys::leftButtonModifier); }
+    void Release(juce::Point<float> at) { Send(at, 0); }
+    void Click(juce::Point<float> at)
+    {
+        Press(at);
+        Release(at);
+    }
+    // Two clicks in a row at one spot make a double-click; a pause between
+    // them keeps them apart.
+    void Pause() { time += 2000; }
+    // Presses at `from`, moves to `to` in a few steps and releases there.
+    void Drag(juce::Point<float> from, juce::Point<float> to, int steps = 8)
+    {
+        Press(from);
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        Release(to);
+    }
+
+private:
+    void Send(juce::Point<float> at, int buttons)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return;
+        time += 20;
+        // The peer counts in screen pixels; a scaled window's units are larger.
+        const auto onPeer = at * window.getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, onPeer, juce::ModifierKeys(buttons),
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               time);
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
 };
 
 // The picture a component paints of itself, children included.
