@@ -39,6 +39,19 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override {}
     void mouseDown(const juce::MouseEvent& e) override;
+
+    // The host's scale (VST3 content scale, LV2 ui:scaleFactor). The editor
+    // is shown at that scale times the size the user picked.
+    void setScaleFactor(float newScale) override;
+
+    // The user's size pick in percent (a menu on the editor's background);
+    // the processor keeps it in its state.
+    void SetUserSize(int percent);
+    float GetScale() const { return hostScale * static_cast<float>(appliedSizePercent) / 100.0f; }
+
+    // The size menu: its items and what a choice does.
+    juce::PopupMenu BuildSizeMenu() const;
+    void HandleSizeChoice(int percent);
     void sliderValueChanged(juce::Slider* slider) override;
     void buttonClicked(juce::Button* button) override;
 
@@ -71,8 +84,8 @@ public:
     EditWindowController editWindow { rotaryProcessor };
 
 private:
-    void CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y);
-    void CreateImgKnob(int paramIndex, FilmstripSlider& knob, const juce::Image& image, int x);
+    void CreateImgButton(FilmstripButton& button, int x, int y);
+    void CreateImgKnob(int paramIndex, FilmstripSlider& knob, int x);
     void CreateAnimation(Animation& animation, int y);
     void CreateProgramLabel();
     void CreateBypassButton();
@@ -80,6 +93,13 @@ private:
     void SetTooltips();
 
     void WriteSpeed(double switchValue);
+
+    // Shows the editor at the host's scale times the processor's size pick,
+    // drawn from the pictures made for that scale; the edit window follows.
+    void ApplyScale();
+    // Gives every widget its strip of the given density (1 or 2).
+    void LoadPictures(int density);
+    void ShowSizeMenu();
 
     // Program navigation.
     void ShowProgramMenu();
@@ -90,6 +110,10 @@ private:
     using BasicWindow = ZelEditWindow;
     void OpenEditWindow() { editWindow.Show(); }
     void SyncEditWindow() { editWindow.Sync(); }
+
+    float hostScale = 1.0f;
+    int appliedSizePercent = EditorSize::kDefault;
+    int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)
 };

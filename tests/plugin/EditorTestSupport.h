@@ -74,6 +74,47 @@ struct HostLog : juce::AudioProcessorListener
     std::vector<Event> events;
 };
 
+// Holds an editor as a plug-in wrapper does: a desktop window that takes the
+// size the editor's transform (the host's scale) gives it.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow(juce::Component& editor)
+    {
+        addAndMakeVisible(editor);
+        Fit();
+        addToDesktop(0);
+        setVisible(true);
+    }
+    ~HostWindow() override { removeAllChildren(); }
+
+    void childBoundsChanged(juce::Component*) override { Fit(); }
+
+private:
+    void Fit()
+    {
+        if (auto* editor = getChildComponent(0))
+        {
+            const auto area = getLocalArea(editor, editor->getLocalBounds().toFloat()).getSmallestIntegerContainer();
+            setSize(area.getWidth(), area.getHeight());
+        }
+    }
+};
+
+// Mean absolute Laplacian of the brightness: how much fine detail a picture
+// holds.
+inline double Detail(const juce::Image& image)
+{
+    const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
+    const auto brightness = [&data](int x, int y) { return static_cast<double>(data.getPixelColour(x, y).getPerceivedBrightness()); };
+    double sum = 0.0;
+    for (int y = 1; y + 1 < image.getHeight(); ++y)
+        for (int x = 1; x + 1 < image.getWidth(); ++x)
+            sum += std::abs(4.0 * brightness(x, y) - brightness(x - 1, y) - brightness(x + 1, y) - brightness(x, y - 1)
+                            - brightness(x, y + 1));
+    return sum / (static_cast<double>(image.getWidth() - 2) * (image.getHeight() - 2));
+}
+
 // Presses, moves and releases the left button over a window, as the
 // windowing system reports it to the window's peer. Positions are in the
 // coordinates of `window`, which must be on the desktop.
