@@ -128,6 +128,18 @@ TEST_F(EditorScale, ControlsAnswerWhereTheyAreDrawn)
     }
 }
 
+TEST_F(EditorScale, TooltipsAreShownAtTheEditorsScale)
+{
+    auto& e = Open(2.0f);
+    MouseOnWindow mouse(*host);
+    mouse.Hover(mouse.CentreOf(e.bypassButton));
+    editortest::PumpMessages(1200); // past the 700 ms delay
+    ASSERT_TRUE(e.tooltipWindow.isVisible());
+    EXPECT_FLOAT_EQ(e.tooltipWindow.getDesktopScaleFactor(), 2.0f * juce::Desktop::getInstance().getGlobalScaleFactor());
+    ASSERT_NE(e.tooltipWindow.getPeer(), nullptr);
+    EXPECT_EQ(e.tooltipWindow.getPeer()->getBounds().getHeight(), 2 * e.tooltipWindow.getHeight());
+}
+
 TEST_F(EditorScale, EditOpensTheEditWindowAtTheSameScale)
 {
     struct Case

@@ -132,6 +132,7 @@ public:
     void Press(juce::Point<float> at) { Send(at, juce::ModifierKeys::leftButtonModifier); }
     void MoveTo(juce::Point<float> at) { Send(at, juce::ModifierKeys::leftButtonModifier); }
     void Release(juce::Point<float> at) { Send(at, 0); }
+    void Hover(juce::Point<float> at) { Send(at, 0); }
     void Click(juce::Point<float> at)
     {
         Press(at);
