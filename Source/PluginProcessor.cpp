@@ -70,6 +70,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
 
     settings = Settings::Read(DataFile(Settings::kFileName));
     chain.outputLevelGain = settings.OutputLevelGain();
+    editorSizePercent = settings.editorSize;
     midiMap.Read(DataFile(MidiMap::kFileName));
     programs.Load(DataFile(ZelPrograms::kBankFileName));
 
@@ -220,14 +221,17 @@ void ZelRotaryAudioProcessor::getStateInformation(juce::MemoryBlock& destination
     float values[kNumParams];
     for (int i = 0; i < kNumParams; ++i)
         values[i] = parameters[i]->getValue();
-    StateDocument::Write(values, destination);
+    StateDocument::Write(values, editorSizePercent.load(), destination);
 }
 
 void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     lastStateLoadTime = juce::Time::currentTimeMillis();
     // setValue alone: the host is the source of these values.
-    StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
+    const auto editorSize = StateDocument::Read(data, sizeInBytes,
+                                                [this](int index, float value) { parameters[index]->setValue(value); });
+    if (editorSize.has_value())
+        editorSizePercent = *editorSize;
 }
 
 //==============================================================================

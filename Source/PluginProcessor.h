@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParamTables.h"
+#include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"
 #include "control/ProgramBank.h"
@@ -132,6 +133,8 @@ public:
     // so that a host's program call right after the state keeps its values.
     std::atomic<juce::int64> lastStateLoadTime{0};
     HostNotifier hostNotifier{*this};
+    // The editor size the user picked, in percent; kept in the state.
+    std::atomic<int> editorSizePercent{EditorSize::kDefault};
 
     // Sustain pedal: its last position, and the speed it chose in toggle
     // mode. The Slow/Fast handler also sets sustainToggleFast, so a press

@@ -46,7 +46,7 @@ static Colour mix3 (const WoodStyle& s, float v)
                     : s.mid.interpolatedWith (s.light, (v - 0.5f) * 2.0f);
 }
 
-void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s)
+void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s, int scale)
 {
     area = area.getIntersection (image.getBounds());
     Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
@@ -56,8 +56,8 @@ void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s)
     {
         for (int px = 0; px < area.getWidth(); ++px)
         {
-            const float x = (float) (px + area.getX());
-            const float y = (float) (py + area.getY());
+            const float x = unitsOfPixel (px + area.getX(), scale);
+            const float y = unitsOfPixel (py + area.getY(), scale);
 
             // The growth rings: nearly horizontal lines that wander slowly and
             // bunch together or spread apart along the board.
