@@ -131,7 +131,11 @@ void brushStreaks (Graphics& g, Rectangle<float> area, uint32_t seed, float stre
 //==============================================================================
 juce::Font captionFont (float height, float tracking)
 {
-    juce::Font f (height, juce::Font::bold);
+    // Named, not the framework's default sans-serif: that one is the first
+    // of a list of typefaces the machine happens to have (installing Wine
+    // brings one that outranks the rest), and the pictures must come out
+    // the same on every build machine. Debian always has this one.
+    juce::Font f ("DejaVu Sans", height, juce::Font::bold);
     f.setExtraKerningFactor (tracking);
     return f;
 }
