@@ -147,6 +147,7 @@ void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
     if (chain.Prepare(sampleRate))
         for (int i = 0; i < kNumParams; ++i)
             ApplyParameter(i, parameters[i]->IntegerValue());
+    setLatencySamples(chain.LatencyFrames());
 }
 
 void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

@@ -234,9 +234,15 @@ void SignalChain::ProcessConverted(float* left, float* right, int n)
     // either way, so that switching BYPASS never repeats or skips a frame.
     bypassDelay.Process(left, right, n);
     if (bypassed)
+    {
+        // The chain left its input in place; silence instead keeps a huge
+        // input value out of the filters for when BYPASS goes off.
+        std::fill_n(workLeft, m, 0.0f);
+        std::fill_n(workRight, m, 0.0f);
         converter.Up(workLeft, workRight, m, nullptr, nullptr, n);
-    else
-        converter.Up(workLeft, workRight, m, left, right, n);
+        return;
+    }
+    converter.Up(workLeft, workRight, m, left, right, n);
 }
 
 void SignalChain::ProcessBlock(float* left, float* right, int numSamples)

@@ -158,12 +158,12 @@ TEST(GoldenOutput, At48000)
 // Through the half-band stages, and through the fractional resampler.
 TEST(GoldenOutput, At96000)
 {
-    EXPECT_EQ(RenderHash(96000.0), 0x2DFEACC4EB33769Full);
+    EXPECT_EQ(RenderHash(96000.0), 0xE4859B303246EF3Full);
 }
 
 TEST(GoldenOutput, At32000)
 {
-    EXPECT_EQ(RenderHash(32000.0), 0xDB7753A725DD826Full);
+    EXPECT_EQ(RenderHash(32000.0), 0x5C48F3C79A055BFDull);
 }
 
 TEST(GoldenOutput, DefaultsAt44100)

@@ -181,9 +181,11 @@ struct RateRow
 {
     double hostRate, workingRate;
 };
-const RateRow kConvertedRates[] = {{96000.0, 48000.0}, {32000.0, 48000.0}, {22050.0, 44100.0},
-                                   {64000.0, 48000.0}, {88200.0, 44100.0}, {176400.0, 44100.0},
-                                   {192000.0, 48000.0}};
+// 44101 has no small ratio to 48000: its reads fall between the resampler's
+// tabulated phases.
+const RateRow kConvertedRates[] = {{96000.0, 48000.0}, {32000.0, 48000.0},  {22050.0, 44100.0},
+                                   {64000.0, 48000.0}, {88200.0, 44100.0},  {176400.0, 44100.0},
+                                   {192000.0, 48000.0}, {44101.0, 48000.0}};
 } // namespace
 
 TEST(RateConversion, WorkingRateAndLatencyOfEveryHostRate)

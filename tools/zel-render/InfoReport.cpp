@@ -109,4 +109,8 @@ void PrintProgramsAndParameters(HostedPlugin& plugin)
             PrintParameter(*p);
     Line("hidden-params " + juce::String(params.size() - listed));
 }
+void PrintLatency(int frames)
+{
+    Line("latency " + juce::String(frames));
+}
 } // namespace zelrender
