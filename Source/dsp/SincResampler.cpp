@@ -64,11 +64,13 @@ int SincResampler::Reach(int64_t inRate, int64_t outRate, const SincKernel& kern
 
 void SincResampler::Prepare(int64_t in, int64_t out, int64_t delay, const SincKernel& kernel, int maxInput)
 {
-    inRate = in;
-    outRate = out;
     reach = Reach(in, out, kernel);
     taps = (2 * reach + 3) / 4 * 4;
-    numPhases = static_cast<int>(std::min(out / std::gcd(in, out), kMaxPhases));
+    const int64_t divisor = std::gcd(in, out);
+    steps = out / divisor;
+    stepWhole = in / out;
+    stepFraction = in / divisor % steps;
+    numPhases = static_cast<int>(std::min(steps, kMaxPhases));
 
     // Downwards the kernel is stretched over more input frames and scaled by
     // the ratio; each row is then normalised to a gain of exactly 1 at DC,
@@ -93,7 +95,7 @@ void SincResampler::Prepare(int64_t in, int64_t out, int64_t delay, const SincKe
     coefficients.assign(static_cast<size_t>(taps), 0.0f);
 
     whole = FloorDiv(-delay, out);
-    fraction = -delay - whole * out;
+    fraction = (-delay - whole * out) * steps / out;
     // Frames before the first input are silence.
     base = whole + reach - taps + 1;
     count = static_cast<int>(-base);
@@ -112,13 +114,14 @@ int SincResampler::Push(const float* left, const float* right, int n, float* out
     while (produced < maxOut && whole + reach < base + count)
     {
         const size_t first = static_cast<size_t>(whole + reach - taps + 1 - base);
+        const bool onRow = numPhases == steps;
         const int64_t scaled = fraction * numPhases;
-        const int q = static_cast<int>(scaled / outRate);
-        const int64_t between = scaled % outRate;
+        const int q = static_cast<int>(onRow ? fraction : scaled / steps);
+        const int64_t between = onRow ? 0 : scaled % steps;
         const float* c = &bank[static_cast<size_t>(q * taps)];
         if (between != 0)
         {
-            const float w = static_cast<float>(between) / static_cast<float>(outRate);
+            const float w = static_cast<float>(between) / static_cast<float>(steps);
             for (int m = 0; m < taps; ++m)
                 coefficients[static_cast<size_t>(m)] = c[m] + w * (c[m + taps] - c[m]);
             c = coefficients.data();
@@ -126,9 +129,13 @@ int SincResampler::Push(const float* left, const float* right, int n, float* out
         Dot(c, &history[0][first], &history[1][first], taps, outLeft[produced], outRight[produced]);
         ++produced;
 
-        fraction += inRate;
-        whole += fraction / outRate;
-        fraction %= outRate;
+        whole += stepWhole;
+        fraction += stepFraction;
+        if (fraction >= steps)
+        {
+            fraction -= steps;
+            ++whole;
+        }
     }
 
     // Keep what the next output reads from on.

@@ -22,7 +22,6 @@ public:
     int Push(const float* left, const float* right, int n, float* outLeft, float* outRight, int maxOut);
 
 private:
-    int64_t inRate = 1, outRate = 1;
     int reach = 0;
     // Taps per output: 2 * reach, rounded up to whole vectors; the extra
     // ones are zero and sit at the oldest end.
@@ -38,7 +37,12 @@ private:
     std::vector<float> history[2];
     int64_t base = 0;
     int count = 0;
-    // Read position of the next output: whole + fraction / outRate.
+    // Read position of the next output: whole + fraction / steps, where
+    // steps is outRate over the rates' greatest common divisor. Each output
+    // moves it on by stepWhole + stepFraction / steps: no division per frame.
+    int64_t steps = 1;
+    int64_t stepWhole = 0;
+    int64_t stepFraction = 0;
     int64_t whole = 0;
     int64_t fraction = 0;
 };
