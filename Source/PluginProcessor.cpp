@@ -153,6 +153,7 @@ void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
     if (chain.Prepare(sampleRate))
         for (int i = 0; i < kNumParams; ++i)
             ApplyParameter(i, parameters[i]->IntegerValue());
+    setLatencySamples(chain.LatencyFrames());
 }
 
 void ZelRotaryAudioProcessor::ForgetHistory()
@@ -181,6 +182,14 @@ void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juc
     if (buffer.getNumChannels() < 2)
         return;
     chain.ProcessBlock(buffer.getWritePointer(0), buffer.getWritePointer(1), numSamples);
+}
+
+void ZelRotaryAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear(ch, 0, buffer.getNumSamples());
+    if (buffer.getNumChannels() >= 2)
+        chain.PassDelayed(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
 }
 
 //==============================================================================

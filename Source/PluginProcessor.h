@@ -86,7 +86,11 @@ public:
     static ZelRotaryAudioProcessor* LastCreatedOnThisThread();
     void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    // The framework's default passes the block at once, which at a converted
+    // rate would move the track against the latency the host compensates.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
+    using AudioProcessor::processBlockBypassed;
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
     float getParameter(int index) override;

@@ -74,9 +74,10 @@ static void BM_FullChain(benchmark::State& state)
 }
 BENCHMARK(BM_FullChain)->Arg(kDefaults)->Arg(kBusy)->Arg(kFirstProgram);
 
-// One second of host frames at the given host rate, every stage busy: above
-// 48000 only one frame in skipCount + 1 runs the chain, so a second costs
-// about what a second at the working rate costs.
+// One second of host frames at the given host rate, every stage busy: the
+// chain runs at the working rate (48000 for 96000, 192000 and 32000), so a
+// second costs what a second at the working rate costs plus the conversion
+// there and back.
 static void BM_FullChainHostRate(benchmark::State& state)
 {
     const double hostRate = static_cast<double>(state.range(0));
@@ -96,4 +97,11 @@ static void BM_FullChainHostRate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * framesPerSecond);
     state.SetLabel("time per host second");
 }
-BENCHMARK(BM_FullChainHostRate)->Arg(44100)->Arg(96000)->Arg(192000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullChainHostRate)
+    ->Arg(48000)
+    ->Arg(96000)
+    ->Arg(192000)
+    ->Arg(32000)
+    ->Arg(44100)
+    ->Arg(88200)
+    ->Unit(benchmark::kMillisecond);

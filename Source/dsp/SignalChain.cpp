@@ -24,21 +24,25 @@ SignalChain::~SignalChain()
 
 float SignalChain::ChooseWorkingRate(double hostRate)
 {
-    if (hostRate == 48000.0 || hostRate == 96000.0 || hostRate == 192000.0 || hostRate == 384000.0)
-        return 48000.0f;
-    return 44100.0f;
+    // The family a rate belongs to needs the simplest ratio: 22050, 88200
+    // and 176400 are halves and multiples of 44100; 32000, 64000, 96000 of
+    // 48000.
+    if (!(hostRate > 0.0) || std::fmod(hostRate, 11025.0) == 0.0)
+        return 44100.0f;
+    return 48000.0f;
 }
 
-int SignalChain::SkipCountFor(double hostRate, float workingRate)
+bool SignalChain::Prepare(double rate)
 {
-    return static_cast<int>(static_cast<float>(hostRate) / workingRate) - 1;
-}
-
-bool SignalChain::Prepare(double hostRate)
-{
-    const float working = ChooseWorkingRate(hostRate);
-    skipCount = SkipCountFor(hostRate, working);
-    if (working == workingSampleRate && drive)
+    const float working = ChooseWorkingRate(rate);
+    const bool rebuild = working != workingSampleRate || !drive;
+    if (rate != hostRate)
+    {
+        hostRate = rate;
+        if (!rebuild)
+            PrepareConversion();
+    }
+    if (!rebuild)
         return false;
 
     workingSampleRate = working;
@@ -49,9 +53,16 @@ bool SignalChain::Prepare(double hostRate)
 void SignalChain::Renew()
 {
     dspBusy = true;
+    PrepareConversion();
     DeleteDSPCore();
     CreateDSPCore(workingSampleRate);
     dspBusy = false;
+}
+
+void SignalChain::PrepareConversion()
+{
+    converter.Prepare(hostRate, workingSampleRate);
+    bypassDelay.Prepare(converter.LatencyFrames());
 }
 
 void SignalChain::CreateDSPCore(float rate)
@@ -180,7 +191,7 @@ int FirstNonFinite(const float* a, const float* b, int n)
 }
 } // namespace
 
-void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
+void SignalChain::ProcessChunk(float* left, float* right, int n)
 {
     float a[kChunkFrames];
     float b[kChunkFrames];
@@ -189,8 +200,7 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
     // rotary's loop, so that their recursions overlap its work.
     auto input = [&](int j) {
         gain[j] = output->NextGain();
-        const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
-        float x = right[i] + left[i];
+        float x = right[j] + left[j];
         // A NaN or infinity from upstream would stay in every recursive
         // filter for good; such a frame counts as silence.
         if (!std::isfinite(x))
@@ -217,39 +227,57 @@ void SignalChain::ProcessChunk(float* left, float* right, int n, int stride)
     COutputStage::Limit(a, b, gain, n);
     if (bypassed)
         return;
-    if (stride == 1)
+    std::copy_n(a, n, left);
+    std::copy_n(b, n, right);
+}
+
+void SignalChain::ProcessWorkingFrames(float* left, float* right, int n)
+{
+    for (int done = 0; done < n; done += kChunkFrames)
+        ProcessChunk(left + done, right + done, std::min(kChunkFrames, n - done));
+}
+
+void SignalChain::ProcessConverted(float* left, float* right, int n)
+{
+    float workLeft[HostRateConverter::kMaxWorkingFrames];
+    float workRight[HostRateConverter::kMaxWorkingFrames];
+    const int m = converter.Down(left, right, n, workLeft, workRight);
+    ProcessWorkingFrames(workLeft, workRight, m);
+    // The delayed input is the block's with BYPASS on; the line moves on
+    // either way, so that switching BYPASS never repeats or skips a frame.
+    bypassDelay.Process(left, right, n);
+    if (bypassed)
     {
-        std::copy_n(a, n, left);
-        std::copy_n(b, n, right);
+        // The chain left its input in place; silence instead keeps a huge
+        // input value out of the filters for when BYPASS goes off.
+        std::fill_n(workLeft, m, 0.0f);
+        std::fill_n(workRight, m, 0.0f);
+        converter.Up(workLeft, workRight, m, nullptr, nullptr, n);
         return;
     }
-    for (int j = 0; j < n; ++j)
-    {
-        const size_t i = static_cast<size_t>(j) * static_cast<size_t>(stride);
-        left[i] = a[j];
-        right[i] = b[j];
-    }
+    converter.Up(workLeft, workRight, m, left, right, n);
 }
 
 void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
 {
-    // Above 48000 only every (skipCount + 1)-th frame is processed; the
-    // frames between keep the host's input.
-    const int stride = skipCount > 0 ? skipCount + 1 : 1;
-    const int processed = (numSamples + stride - 1) / stride;
     if (dspBusy.load(std::memory_order_relaxed))
     {
-        if (!bypassed)
-            for (int j = 0; j < processed; ++j)
-                left[j * stride] = right[j * stride] = 0.0f;
+        if (bypassed)
+            bypassDelay.Process(left, right, numSamples);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                left[i] = right[i] = 0.0f;
         return;
     }
 
-    for (int done = 0; done < processed; done += kChunkFrames)
-    {
-        const size_t first = static_cast<size_t>(done) * static_cast<size_t>(stride);
-        ProcessChunk(left + first, right + first, std::min(kChunkFrames, processed - done), stride);
-    }
+    if (converter.IsIdentity())
+        ProcessWorkingFrames(left, right, numSamples);
+    else
+        for (int done = 0; done < numSamples; done += converter.PieceFrames())
+        {
+            const int n = std::min(converter.PieceFrames(), numSamples - done);
+            ProcessConverted(left + done, right + done, n);
+        }
 
     hornPhaseForDisplay.store(rotary->GetHornPhase(), std::memory_order_relaxed);
     bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BypassDelay.h"
 #include "Chunk.h"
+#include "HostRateConverter.h"
 #include "Lanes.h"
 #include "MultiDrive.h"
 #include "OutputStage.h"
@@ -25,19 +27,27 @@ public:
     SignalChain(const SignalChain&) = delete;
     SignalChain& operator=(const SignalChain&) = delete;
 
-    // 48000 for the host rates 48000, 96000, 192000 and 384000, else 44100.
+    // 44100 for host rates that are whole multiples of 11025 (22050, 88200
+    // ...) and for rates that are no rate at all, else 48000.
     static float ChooseWorkingRate(double hostRate);
-    // Host frames passed through after each processed frame.
-    static int SkipCountFor(double hostRate, float workingRate);
 
-    // Sets skipCount and, when the working rate changes, rebuilds the core.
-    // Returns true after a rebuild: the caller must then send every
-    // parameter again.
+    // Sets up the conversion between the host rate and the working rate
+    // (kept as it is when the host rate is unchanged) and, when the working
+    // rate changes, rebuilds the core. Returns true after a rebuild: the
+    // caller must then send every parameter again.
     bool Prepare(double hostRate);
 
-    // A new core at the working rate: everything the chain has heard is
-    // forgotten. The caller must then send every parameter again.
+    // A new core and new converters at the current rates: everything the
+    // chain has heard is forgotten. The caller must then send every
+    // parameter again.
     void Renew();
+
+    // The host's own bypass, where it has one apart from BYPASS: the input
+    // as late as BYPASS gives it, the chain left alone.
+    void PassDelayed(float* left, float* right, int numSamples) { bypassDelay.Process(left, right, numSamples); }
+
+    // Host frames by which the output lags the input: 0 at 44100 and 48000.
+    int LatencyFrames() const { return converter.LatencyFrames(); }
 
     void CreateDSPCore(float rate);
     void DeleteDSPCore();
@@ -46,8 +56,8 @@ public:
     // guard ignored it (value above 127, core busy, index out of range).
     bool SetParameter(int index, int value);
 
-    // One block in place. Frames are passed through between processed frames
-    // at high host rates; with BYPASS on the buffers are left untouched.
+    // One block in place. With BYPASS on the buffers get the input delayed
+    // by LatencyFrames(), which is no change at all at 44100 and 48000.
     void ProcessBlock(float* left, float* right, int numSamples);
 
     // Rotor angles (revolutions) as of the last block, for the editor.
@@ -66,7 +76,6 @@ public:
     std::unique_ptr<COutputStage> output;
     std::unique_ptr<CZelReverb::CStudioReverb> reverb;
     bool rotaryOn = false;
-    int skipCount = 0;
 
     // Rotary switch state on the processor side: the speed Slow/Fast asks
     // for, and whether Run/Stop lets the rotors run.
@@ -74,11 +83,20 @@ public:
     bool running = true;
 
 private:
-    // n processed frames, `stride` host frames apart, in place.
-    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n, int stride);
+    // Starts the conversion between the host and the working rate, and the
+    // bypass delay that matches it, from silence.
+    void PrepareConversion();
+    // n working frames in place; left untouched with BYPASS on.
+    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n);
+    void ProcessWorkingFrames(float* left, float* right, int n);
+    // One piece of a block at a host rate that is converted.
+    void ProcessConverted(float* left, float* right, int n);
     void Dispatch(int index, int value, float b);
     void ClearSignalState();
 
+    double hostRate = 0.0;
+    HostRateConverter converter;
+    BypassDelay bypassDelay;
     int lastValue[NALU52param::kNumParams];
     std::atomic<float> hornPhaseForDisplay{0.0f};
     std::atomic<float> bassPhaseForDisplay{0.0f};

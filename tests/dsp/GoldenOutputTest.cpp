@@ -155,9 +155,15 @@ TEST(GoldenOutput, At48000)
     EXPECT_EQ(RenderHash(48000.0), 0x0EF647C64FFEB13Eull);
 }
 
-TEST(GoldenOutput, At96000EveryOtherFrame)
+// Through the half-band stages, and through the fractional resampler.
+TEST(GoldenOutput, At96000)
 {
-    EXPECT_EQ(RenderHash(96000.0), 0xAA554BB267875D41ull);
+    EXPECT_EQ(RenderHash(96000.0), 0xE4859B303246EF3Full);
+}
+
+TEST(GoldenOutput, At32000)
+{
+    EXPECT_EQ(RenderHash(32000.0), 0x5C48F3C79A055BFDull);
 }
 
 TEST(GoldenOutput, DefaultsAt44100)

@@ -13,10 +13,13 @@ namespace
 struct Chain
 {
     SignalChain chain;
-    explicit Chain(std::initializer_list<std::pair<int, int>> settings = {})
+    double rate;
+    explicit Chain(std::initializer_list<std::pair<int, int>> settings = {}, double hostRate = 44100.0)
+        : rate(hostRate)
     {
         chain.CreateDSPCore(44100.0f);
         chain.dspBusy = false;
+        chain.Prepare(hostRate);
         for (int i = 0; i < kNumParams; ++i)
             chain.SetParameter(i, FxParams[i].defaultValue);
         for (auto [i, n] : settings)
@@ -29,7 +32,7 @@ struct Chain
     {
         std::vector<float> l(512), r(512);
         float peak = 0.0f;
-        for (int frame = 0; frame < static_cast<int>(seconds * 44100.0); frame += 512)
+        for (int frame = 0; frame < static_cast<int>(seconds * rate); frame += 512)
         {
             for (int i = 0; i < 512; ++i)
                 l[static_cast<size_t>(i)] = r[static_cast<size_t>(i)] = signal(frame + i);
@@ -54,15 +57,19 @@ float Infinities(int i) { return i % 2 ? std::numeric_limits<float>::infinity() 
 
 TEST(NonFinite, GarbageInputNeverPoisonsTheModel)
 {
-    for (auto garbage : {NaNs, Infinities})
-    {
-        Chain c({{kDrive, 100}, {kTubeFeedback, 64}, {kSlowFast, 1}, {kNoises, 127}});
-        EXPECT_LE(c.Run(0.5, Tone), 1.0f);
-        EXPECT_LE(c.Run(0.1, garbage), 1.0f);
-        const float after = c.Run(1.0, Tone);
-        EXPECT_LE(after, 1.0f);
-        EXPECT_GT(after, 0.01f); // still making sound, not stuck
-    }
+    // Also where the input passes the rate converter's filters first: they
+    // must not keep a NaN or an infinity in their memory either.
+    for (double rate : {44100.0, 96000.0, 32000.0})
+        for (auto garbage : {NaNs, Infinities})
+        {
+            SCOPED_TRACE(rate);
+            Chain c({{kDrive, 100}, {kTubeFeedback, 64}, {kSlowFast, 1}, {kNoises, 127}}, rate);
+            EXPECT_LE(c.Run(0.5, Tone), 1.0f);
+            EXPECT_LE(c.Run(0.1, garbage), 1.0f);
+            const float after = c.Run(1.0, Tone);
+            EXPECT_LE(after, 1.0f);
+            EXPECT_GT(after, 0.01f); // still making sound, not stuck
+        }
 }
 
 TEST(NonFinite, RunawayTubeFeedbackStaysBoundedAndFinite)

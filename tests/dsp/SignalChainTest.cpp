@@ -8,20 +8,6 @@ using namespace NALU52param;
 
 namespace
 {
-struct RateRow
-{
-    double hostRate;
-    float working;
-    int skip;
-};
-
-const RateRow kRateTable[] = {
-    {44100.0, 44100.0f, 0},  {48000.0, 48000.0f, 0},  {88200.0, 44100.0f, 1},
-    {96000.0, 48000.0f, 1},  {176400.0, 44100.0f, 3}, {192000.0, 48000.0f, 3},
-    {352800.0, 44100.0f, 7}, {384000.0, 48000.0f, 7}, {50000.0, 44100.0f, 0},
-    {64000.0, 44100.0f, 0},  {22050.0, 44100.0f, -1}, {32000.0, 44100.0f, -1},
-};
-
 // A chain as the processor leaves it after construction: a core for 44100
 // and every parameter at its table default.
 struct ReadyChain
@@ -45,28 +31,20 @@ std::vector<float> Ramp(int n, float scale)
 }
 } // namespace
 
-TEST(WorkingRate, EveryRowOfTheRateTable)
-{
-    for (const auto& row : kRateTable)
-    {
-        SCOPED_TRACE(row.hostRate);
-        EXPECT_EQ(SignalChain::ChooseWorkingRate(row.hostRate), row.working);
-        EXPECT_EQ(SignalChain::SkipCountFor(row.hostRate, row.working), row.skip);
-    }
-}
-
 TEST(WorkingRate, CoreIsKeptOrRebuiltAsTheRateRequires)
 {
     ReadyChain r;
     auto* core = r.chain.rotary.get();
     EXPECT_FALSE(r.chain.Prepare(88200.0)); // same working rate: kept
     EXPECT_EQ(r.chain.rotary.get(), core);
-    EXPECT_EQ(r.chain.skipCount, 1);
+    EXPECT_GT(r.chain.LatencyFrames(), 0);
+    EXPECT_FALSE(r.chain.Prepare(22050.0));
+    EXPECT_EQ(r.chain.rotary.get(), core);
     EXPECT_FALSE(r.chain.Prepare(44100.0));
-    EXPECT_EQ(r.chain.skipCount, 0);
+    EXPECT_EQ(r.chain.LatencyFrames(), 0);
     EXPECT_TRUE(r.chain.Prepare(96000.0)); // 48000: rebuilt
     EXPECT_EQ(r.chain.workingSampleRate, 48000.0f);
-    EXPECT_EQ(r.chain.skipCount, 1);
+    EXPECT_FALSE(r.chain.Prepare(32000.0));
     EXPECT_FALSE(r.chain.dspBusy.load());
     EXPECT_TRUE(r.chain.Prepare(44100.0));
     EXPECT_EQ(r.chain.workingSampleRate, 44100.0f);
@@ -108,76 +86,53 @@ TEST(SetParameterGuards, SwitchesAndLastValues)
     EXPECT_EQ(r.chain.LastValue(kBassSlow), 200);
 }
 
-TEST(BlockLoop, BypassLeavesTheBufferUntouched)
+TEST(BlockLoop, BypassGivesTheInputDelayedByTheLatency)
 {
-    for (double rate : {44100.0, 48000.0, 96000.0})
+    // Untouched where there is no latency; elsewhere the input exactly,
+    // LatencyFrames() later, across blocks of any length.
+    for (double rate : {44100.0, 48000.0, 96000.0, 384000.0, 32000.0, 22050.0, 8000.0})
     {
+        SCOPED_TRACE(rate);
         ReadyChain r;
         r.chain.Prepare(rate);
         for (int i = 0; i < kNumParams; ++i)
             r.chain.SetParameter(i, FxParams[i].defaultValue);
         r.chain.SetParameter(kBypass, 1);
-        auto left = Ramp(513, 0.9f), right = Ramp(513, -0.7f);
+        const int latency = r.chain.LatencyFrames();
+        auto left = Ramp(3000, 0.9f), right = Ramp(3000, -0.7f);
         const auto inL = left, inR = right;
-        r.chain.ProcessBlock(left.data(), right.data(), 513);
-        EXPECT_EQ(left, inL);
-        EXPECT_EQ(right, inR);
-    }
-}
-
-TEST(BlockLoop, HighRatesPassTheOddFramesThrough)
-{
-    ReadyChain r;
-    r.chain.Prepare(96000.0);
-    for (int i = 0; i < kNumParams; ++i)
-        r.chain.SetParameter(i, FxParams[i].defaultValue);
-    for (int block = 0; block < 3; ++block)
-    {
-        auto left = Ramp(257, 0.5f), right = Ramp(257, 0.25f);
-        const auto inL = left, inR = right;
-        r.chain.ProcessBlock(left.data(), right.data(), 257);
-        for (size_t i = 1; i < left.size(); i += 2)
+        int done = 0;
+        for (int n : {513, 1, 0, 7, 2048, 431})
         {
-            EXPECT_EQ(left[i], inL[i]) << i;
-            EXPECT_EQ(right[i], inR[i]) << i;
+            r.chain.ProcessBlock(left.data() + done, right.data() + done, n);
+            done += n;
+        }
+        for (int i = 0; i < done; ++i)
+        {
+            ASSERT_EQ(left[static_cast<size_t>(i)], i < latency ? 0.0f : inL[static_cast<size_t>(i - latency)]) << i;
+            ASSERT_EQ(right[static_cast<size_t>(i)], i < latency ? 0.0f : inR[static_cast<size_t>(i - latency)]) << i;
         }
     }
 }
 
-TEST(BlockLoop, BusyCoreGivesSilenceOnProcessedFramesOnly)
+TEST(BlockLoop, BusyCoreGivesSilence)
 {
-    ReadyChain r;
-    r.chain.Prepare(88200.0);
-    r.chain.dspBusy = true;
-    auto left = Ramp(64, 0.5f), right = Ramp(64, 0.3f);
-    const auto inL = left;
-    r.chain.ProcessBlock(left.data(), right.data(), 64);
-    for (size_t i = 0; i < left.size(); ++i)
-        EXPECT_EQ(left[i], i % 2 == 0 ? 0.0f : inL[i]) << i;
-    float horn, bass;
-    EXPECT_FALSE(r.chain.GetRotorPhases(horn, bass));
+    for (double rate : {44100.0, 88200.0, 32000.0})
+    {
+        ReadyChain r;
+        r.chain.Prepare(rate);
+        r.chain.dspBusy = true;
+        auto left = Ramp(64, 0.5f), right = Ramp(64, 0.3f);
+        r.chain.ProcessBlock(left.data(), right.data(), 64);
+        EXPECT_EQ(left, std::vector<float>(64, 0.0f)) << rate;
+        EXPECT_EQ(right, std::vector<float>(64, 0.0f)) << rate;
+        float horn, bass;
+        EXPECT_FALSE(r.chain.GetRotorPhases(horn, bass));
+    }
 }
 
 TEST(BlockLoop, EmptyBlockIsHarmless)
 {
     ReadyChain r;
     r.chain.ProcessBlock(nullptr, nullptr, 0);
-}
-
-TEST(BlockLoop, RatesBelowTheWorkingRateProcessEveryFrame)
-{
-    // skipCount is -1 here: every frame is processed, none passed through.
-    for (double rate : {22050.0, 32000.0})
-    {
-        ReadyChain r;
-        r.chain.Prepare(rate);
-        EXPECT_EQ(r.chain.skipCount, -1);
-        auto left = Ramp(300, 0.5f), right = Ramp(300, 0.3f);
-        const auto inL = left;
-        r.chain.ProcessBlock(left.data(), right.data(), 300);
-        int changed = 0;
-        for (size_t i = 0; i < left.size(); ++i)
-            changed += left[i] != inL[i];
-        EXPECT_GT(changed, 290) << rate;
-    }
 }

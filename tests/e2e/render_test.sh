@@ -93,7 +93,7 @@ expect_line 'current-program 0'
 expect_line 'bypass-param 0 "BYPASS"'
 grep -qiE '^param [0-9]+ - "Bypass"' info.txt && fail "a second bypass parameter is listed"
 
-# --- bypass is bit-exact; odd frames pass through at 96000 -----------------
+# --- bypass is bit-exact: at 96000 the input, the reported latency later ---
 for rate in 44100 48000; do
     "$ZR" --generate "noise:1.5:0.8" --rate "$rate" --out "in_$rate.wav" || fail "--generate at $rate"
     zr --in "in_$rate.wav" --set glb_byp=1 --out "byp_$rate.wav" || fail "bypass render at $rate"
@@ -101,10 +101,13 @@ for rate in 44100 48000; do
 done
 
 "$ZR" --generate "chord:1" --rate 96000 --out in_96000.wav || fail "--generate at 96000"
-for block in 512 64; do
-    zr --in in_96000.wav --block "$block" --out "out_96000_$block.wav" || fail "render at 96000, block $block"
-    "$ZR" --compare in_96000.wav "out_96000_$block.wav" --odd-frames-of-blocks "$block" > cmp.txt \
-        || fail "odd frames at 96000, block $block, differ from the input: $(cat cmp.txt)"
+latency=$(zr --rate 96000 --info | sed -n 's/^latency //p')
+[ "${latency:-0}" -gt 0 ] || fail "no latency reported at 96000: '$latency'"
+for block in 512 63; do
+    zr --in in_96000.wav --block "$block" --set glb_byp=1 --out "byp_96000_$block.wav" \
+        || fail "bypass render at 96000, block $block"
+    "$ZR" --compare in_96000.wav "byp_96000_$block.wav" --delay "$latency" > cmp.txt \
+        || fail "BYPASS at 96000, block $block, is not the input $latency frames late: $(cat cmp.txt)"
 done
 
 # --- a timed change lands on its exact frame, whatever the block size ------

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <random>
 #include <thread>
@@ -46,6 +47,11 @@ bool EveryDspValueIsTheParameters(const ZelRotaryAudioProcessor& p)
     return true;
 }
 
+// Every kind of host rate: the two working rates, their multiples that the
+// half-band stages convert, and rates for the fractional resampler.
+constexpr double kHostRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0,
+                                 352800.0, 384000.0, 8000.0, 22050.0, 32000.0, 64000.0};
+
 // The loop's highest-gain corner: full drive and volume, horn braked at
 // rest, full treble, close microphones, no Doppler smearing.
 constexpr std::pair<int, int> kHottestSettings[] = {
@@ -57,10 +63,11 @@ constexpr std::pair<int, int> kHottestSettings[] = {
 TEST(HostContract, AnyBlockSizeAtAnyRateStaysBounded)
 {
     // A changing sequence of block sizes, from none to 65536 frames, on a
-    // processor that was never prepared and at rates that process every
-    // frame or one in two or four.
+    // processor that was never prepared and at every kind of rate.
     const int sizes[] = {0, 1, 7, 4096, 65536, 1, 0, 513, 7, 65536, 2, 4096};
-    for (double rate : {0.0, 44100.0, 48000.0, 96000.0, 176400.0})
+    std::vector<double> rates = {0.0};
+    rates.insert(rates.end(), std::begin(kHostRates), std::end(kHostRates));
+    for (double rate : rates)
     {
         SCOPED_TRACE(rate);
         auto p = MakeProcessor();
@@ -76,7 +83,7 @@ TEST(HostContract, AnyBlockSizeAtAnyRateStaysBounded)
 
 TEST(HostContract, PreparingTwiceKeepsTheCoreAndTheValues)
 {
-    for (double rate : {44100.0, 48000.0, 96000.0})
+    for (double rate : kHostRates)
     {
         SCOPED_TRACE(rate);
         auto p = MakeProcessor();
@@ -119,6 +126,91 @@ TEST(HostContract, HostBypassPassesTheBlockAndKeepsPendingChanges)
     EXPECT_EQ(p->GetSignalChain().LastValue(kDrive), 90);
 }
 
+TEST(HostContract, RateChangesBetweenBlocksReportTheirLatency)
+{
+    // The host switches rates between blocks, as when a session's rate is
+    // changed during playback; the latency it is told follows every switch.
+    auto p = MakeProcessor();
+    SetInteger(*p, kSlowFast, 1);
+    SetInteger(*p, kDrive, 100);
+    int64_t position = 0;
+    for (double rate : {96000.0, 32000.0, 96000.0, 44100.0, 384000.0, 8000.0, 48000.0, 22050.0, 176400.0, 64000.0})
+    {
+        SCOPED_TRACE(rate);
+        p->prepareToPlay(rate, 512);
+        EXPECT_EQ(p->getLatencySamples(), p->GetSignalChain().LatencyFrames());
+        EXPECT_EQ(p->getLatencySamples() == 0, rate == 44100.0 || rate == 48000.0);
+        for (int n : {0, 1, 513, 4096})
+            ASSERT_EQ(RunBlock(*p, n, position), 0) << n;
+        juce::AudioBuffer<float> last(2, 4096);
+        FillInput(last, position);
+        juce::MidiBuffer midi;
+        p->processBlock(last, midi);
+        EXPECT_GT(Peak(last), 0.01f);
+    }
+}
+
+TEST(HostContract, BypassIsTheInputDelayedByTheReportedLatency)
+{
+    // Bit for bit, so that the host's delay compensation lines a bypassed
+    // track up with the others.
+    for (double rate : kHostRates)
+    {
+        SCOPED_TRACE(rate);
+        auto p = MakeProcessor();
+        p->prepareToPlay(rate, 512);
+        SetInteger(*p, kBypass, 1);
+        const int latency = p->getLatencySamples();
+        juce::AudioBuffer<float> input(2, 1214), output(2, 1214);
+        FillInput(input, 0);
+        output.makeCopyOf(input);
+        juce::MidiBuffer midi;
+        int done = 0;
+        for (int n : {100, 1, 0, 700, 413})
+        {
+            juce::AudioBuffer<float> block(output.getArrayOfWritePointers(), 2, done, n);
+            p->processBlock(block, midi);
+            done += n;
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < done; ++i)
+                ASSERT_EQ(output.getSample(ch, i), i < latency ? 0.0f : input.getSample(ch, i - latency)) << i;
+    }
+}
+
+TEST(HostContract, RestoredStateSoundsTheSameAtEveryRate)
+{
+    // A processor given another's state and one given the same values one by
+    // one render the same bits at every rate, through the conversion too.
+    const std::pair<int, int> settings[] = {{kDrive, 70}, {kSlowFast, 1}, {kReverbLevel, 100}, {kMicAngle, 30}};
+    for (double rate : kHostRates)
+    {
+        SCOPED_TRACE(rate);
+        auto source = MakeProcessor();
+        for (auto [i, n] : settings)
+            SetInteger(*source, i, n);
+        juce::MemoryBlock state;
+        source->getStateInformation(state);
+
+        auto restored = MakeProcessor(), set = MakeProcessor();
+        restored->prepareToPlay(rate, 512);
+        restored->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        set->prepareToPlay(rate, 512);
+        for (auto [i, n] : settings)
+            SetInteger(*set, i, n);
+
+        juce::AudioBuffer<float> a(2, 3000), b(2, 3000);
+        FillInput(a, 0);
+        b.makeCopyOf(a);
+        juce::MidiBuffer midi;
+        restored->processBlock(a, midi);
+        set->processBlock(b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 3000; ++i)
+                ASSERT_EQ(a.getSample(ch, i), b.getSample(ch, i)) << ch << " " << i;
+    }
+}
+
 TEST(HostContract, ChangeQueuedBehindANewerValueEndsOnTheNewest)
 {
     // Two host threads: A stores 10, B stores 20 and queues it, then A
@@ -146,7 +238,7 @@ TEST(HostContract, NonFiniteInputNeverLeavesThePluginAndSoundRecovers)
     const Garbage cases[] = {{"NaN both", kNaN, kNaN, 1},    {"+inf left", kInf, 0.0f, 1},
                              {"-inf right", 0.0f, -kInf, 1}, {"inf - inf", kInf, -kInf, 1},
                              {"one NaN in 97", kNaN, 0.5f, 97}, {"max float", 3.4e38f, 3.4e38f, 1}};
-    for (double rate : {44100.0, 48000.0})
+    for (double rate : {44100.0, 48000.0, 96000.0, 32000.0})
         for (const auto& c : cases)
         {
             SCOPED_TRACE(testing::Message() << rate << " " << c.name);
@@ -298,4 +390,27 @@ TEST(HostContract, ForgettingHistorySoundsLikeANewInstance)
             for (int i = 0; i < 4096; ++i)
                 ASSERT_EQ(a.getSample(ch, i), b.getSample(ch, i)) << "channel " << ch << " frame " << i;
     }
+}
+
+// The host's own bypass (an LV2 host's enabled port) at a converted rate:
+// the input, exactly the reported latency later, as BYPASS gives it.
+TEST(HostContract, HostBypassAtAConvertedRateDelaysByTheLatency)
+{
+    auto p = MakeProcessor();
+    p->prepareToPlay(96000.0, 512);
+    const int latency = p->getLatencySamples();
+    ASSERT_GT(latency, 0);
+
+    juce::AudioBuffer<float> input(2, 2048), buffer(2, 2048);
+    FillInput(input, 0);
+    buffer.makeCopyOf(input);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < 2048; start += 512)
+    {
+        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), 2, start, 512);
+        p->processBlockBypassed(block, midi);
+    }
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 2048; ++i)
+            ASSERT_EQ(buffer.getSample(ch, i), i < latency ? 0.0f : input.getSample(ch, i - latency)) << i;
 }

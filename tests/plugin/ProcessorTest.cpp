@@ -209,11 +209,12 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
 
     a->prepareToPlay(88200.0, 512); // same working rate: nothing re-sent
     EXPECT_EQ(a->GetSignalChain().workingSampleRate, 44100.0f);
-    EXPECT_EQ(a->GetSignalChain().skipCount, 1);
+    EXPECT_EQ(a->getLatencySamples(), a->GetSignalChain().LatencyFrames());
+    EXPECT_GT(a->getLatencySamples(), 0);
 
     a->prepareToPlay(48000.0, 512);
     EXPECT_EQ(a->GetSignalChain().workingSampleRate, 48000.0f);
-    EXPECT_EQ(a->GetSignalChain().skipCount, 0);
+    EXPECT_EQ(a->getLatencySamples(), 0);
 
     auto b = MakeProcessor();
     b->prepareToPlay(48000.0, 512);

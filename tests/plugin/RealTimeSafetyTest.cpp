@@ -104,59 +104,65 @@ TEST(RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
         bank.AddEntry(program, "glb_byp", program == 3 ? 1 : 0);
     }
     bank.WriteTo(folder);
-    auto p = folder.MakeProcessor();
-    p->prepareToPlay(44100.0, 512);
-
-    std::atomic<bool> done{false};
-    std::atomic<long> heapCalls{0};
-    std::atomic<int> badSamples{0};
-
-    std::thread audio([&] {
-        std::mt19937 rng(7);
-        juce::AudioBuffer<float> buffer(2, 512);
-        juce::MidiBuffer midi;
-        midi.ensureSize(1024);
-        const long before = gHeapCalls.load();
-        for (int block = 0; block < 4000; ++block)
-        {
-            const juce::uint8 events[][3] = {
-                {0xB0, 7, static_cast<juce::uint8>(rng() % 128)},  // Volume
-                {0xB3, 1, static_cast<juce::uint8>(rng() % 128)},  // speed zones
-                {0xB0, 64, static_cast<juce::uint8>(block % 3 == 0 ? 127 : 0)}, // sustain pedal
-                {0xB0, 76, static_cast<juce::uint8>(rng() % 128)}, // Drive
-                {0xB0, 91, static_cast<juce::uint8>(rng() % 128)}, // reverb Level
-                {0xC0, static_cast<juce::uint8>(rng() % 8), 0},    // program change
-            };
-            for (const auto& e : events)
-                if (rng() % 3 == 0)
-                    midi.addEvent(e, e[0] >= 0xC0 ? 2 : 3, static_cast<int>(rng() % 512));
-            AudioChecks::FillInput(buffer, block * 512);
-            {
-                CountingScope counting;
-                if (block % 97 == 0)
-                    p->processBlockBypassed(buffer, midi); // the host's own bypass
-                else
-                    p->processBlock(buffer, midi);
-            }
-            midi.clear();
-            badSamples += AudioChecks::CountBadSamples(buffer);
-        }
-        heapCalls = gHeapCalls.load() - before;
-        done = true;
-    });
-
-    // Host automation meanwhile, every parameter including BYPASS,
-    // Pre-Delay and Room Size.
-    std::mt19937 rng(11);
-    while (!done)
+    // At the working rates and where the host's audio is converted to one
+    // (half-band stages, the fractional resampler up and down).
+    for (double rate : {44100.0, 96000.0, 384000.0, 32000.0, 22050.0, 64000.0})
     {
-        const int i = static_cast<int>(rng() % kNumParams);
-        const int max = FxParams[i].maxValue;
-        p->parameters[i]->setValue(ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
-        std::this_thread::yield();
-    }
-    audio.join();
+        SCOPED_TRACE(rate);
+        auto p = folder.MakeProcessor();
+        p->prepareToPlay(rate, 512);
 
-    EXPECT_EQ(heapCalls.load(), 0);
-    EXPECT_EQ(badSamples.load(), 0);
+        std::atomic<bool> done{false};
+        std::atomic<long> heapCalls{0};
+        std::atomic<int> badSamples{0};
+
+        std::thread audio([&] {
+            std::mt19937 rng(7);
+            juce::AudioBuffer<float> buffer(2, 512);
+            juce::MidiBuffer midi;
+            midi.ensureSize(1024);
+            const long before = gHeapCalls.load();
+            for (int block = 0; block < 4000; ++block)
+            {
+                const juce::uint8 events[][3] = {
+                    {0xB0, 7, static_cast<juce::uint8>(rng() % 128)},  // Volume
+                    {0xB3, 1, static_cast<juce::uint8>(rng() % 128)},  // speed zones
+                    {0xB0, 64, static_cast<juce::uint8>(block % 3 == 0 ? 127 : 0)}, // sustain pedal
+                    {0xB0, 76, static_cast<juce::uint8>(rng() % 128)}, // Drive
+                    {0xB0, 91, static_cast<juce::uint8>(rng() % 128)}, // reverb Level
+                    {0xC0, static_cast<juce::uint8>(rng() % 8), 0},    // program change
+                };
+                for (const auto& e : events)
+                    if (rng() % 3 == 0)
+                        midi.addEvent(e, e[0] >= 0xC0 ? 2 : 3, static_cast<int>(rng() % 512));
+                AudioChecks::FillInput(buffer, block * 512);
+                {
+                    CountingScope counting;
+                    if (block % 97 == 0)
+                        p->processBlockBypassed(buffer, midi); // the host's own bypass
+                    else
+                        p->processBlock(buffer, midi);
+                }
+                midi.clear();
+                badSamples += AudioChecks::CountBadSamples(buffer);
+            }
+            heapCalls = gHeapCalls.load() - before;
+            done = true;
+        });
+
+        // Host automation meanwhile, every parameter including BYPASS,
+        // Pre-Delay and Room Size.
+        std::mt19937 rng(11);
+        while (!done)
+        {
+            const int i = static_cast<int>(rng() % kNumParams);
+            const int max = FxParams[i].maxValue;
+            p->parameters[i]->setValue(ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
+            std::this_thread::yield();
+        }
+        audio.join();
+
+        EXPECT_EQ(heapCalls.load(), 0);
+        EXPECT_EQ(badSamples.load(), 0);
+    }
 }

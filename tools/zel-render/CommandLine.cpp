@@ -14,7 +14,7 @@ const char* const kUsage =
   zel-render --plugin <bundle.vst3> --info [setup]
   zel-render --plugin <bundle.vst3> (--in <file.wav> | --signal <signal>) --out <file.wav> [setup] [options]
   zel-render --generate <signal> --out <file.wav> [--rate <hz>]
-  zel-render --compare <a.wav> <b.wav> [--frames <first>:<end>] [--odd-frames-of-blocks <n>]
+  zel-render --compare <a.wav> <b.wav> [--frames <first>:<end>] [--delay <n>]
 
 signals (generated at --rate, default 44100):
   sine:<freq>:<seconds>[:<amp>]  impulse:<seconds>  noise:<seconds>[:<amp>]
@@ -36,7 +36,7 @@ options:
   --save-state <file>            write the plug-in's state after rendering
 
 --compare exits 0 when the selected samples are bit-identical, 1 otherwise;
---odd-frames-of-blocks <n> selects the frames at odd positions in each block of n.
+--delay <n> compares b with a delayed by n frames (silence before a starts).
 )";
 
 namespace
@@ -140,7 +140,7 @@ void CheckCombination(const Options& o, const std::map<juce::String, int>& seen)
                 Fail(option + " cannot be used with " + mode);
     };
     if (o.mode == Mode::Compare)
-        return onlyThese({"--compare", "--frames", "--odd-frames-of-blocks"}, "--compare");
+        return onlyThese({"--compare", "--frames", "--delay"}, "--compare");
     if (o.mode == Mode::Generate)
     {
         onlyThese({"--generate", "--out", "--rate"}, "--generate");
@@ -148,7 +148,7 @@ void CheckCombination(const Options& o, const std::map<juce::String, int>& seen)
             Fail("--out <file.wav> is required with --generate");
         return;
     }
-    for (const char* option : {"--frames", "--odd-frames-of-blocks"})
+    for (const char* option : {"--frames", "--delay"})
         if (given(option))
             Fail(juce::String(option) + " only goes with --compare");
     if (o.pluginPath.isEmpty())
@@ -231,8 +231,8 @@ Options ParseCommandLine(const juce::StringArray& args)
         }
         else if (option == "--frames")
             o.compareFrames = FrameRange(reader.ValueOf(option), o.compareFrames);
-        else if (option == "--odd-frames-of-blocks")
-            o.compareFrames.oddFramesOfBlocks = IntegerIn(reader.ValueOf(option), option, 2, 1 << 20);
+        else if (option == "--delay")
+            o.compareDelay = IntegerIn(reader.ValueOf(option), option, 0, 1 << 20);
         else if (option == "--generate")
         {
             o.mode = Mode::Generate;

@@ -43,6 +43,8 @@ struct Options
     juce::String compareA;
     juce::String compareB;
     FrameSelection compareFrames;
+    // Frames by which the second file lags the first.
+    int compareDelay = 0;
 
     double SampleRateForSignals() const { return rate.value_or(44100.0); }
 };

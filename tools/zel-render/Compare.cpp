@@ -21,11 +21,10 @@ bool SameBits(float x, float y)
 
 bool FrameSelection::Contains(int frame) const
 {
-    return frame >= firstFrame && (endFrame < 0 || frame < endFrame)
-           && (oddFramesOfBlocks == 0 || (frame % oddFramesOfBlocks) % 2 == 1);
+    return frame >= firstFrame && (endFrame < 0 || frame < endFrame);
 }
 
-bool CompareWavFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames)
+bool CompareWavFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames, int delay)
 {
     const Audio a = ReadWav(pathA);
     const Audio b = ReadWav(pathB);
@@ -50,10 +49,11 @@ bool CompareWavFiles(const juce::String& pathA, const juce::String& pathB, const
             if (!frames.Contains(i))
                 continue;
             ++compared;
-            if (SameBits(x[i], y[i]))
+            const float expected = i >= delay ? x[i - delay] : 0.0f;
+            if (SameBits(expected, y[i]))
                 continue;
             if (differing++ == 0)
-                std::printf("first difference: channel %d frame %d: %.9g vs %.9g\n", ch, i, x[i], y[i]);
+                std::printf("first difference: channel %d frame %d: %.9g vs %.9g\n", ch, i, expected, y[i]);
         }
     }
 

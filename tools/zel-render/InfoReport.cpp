@@ -115,4 +115,8 @@ void PrintProgramsAndParameters(HostedPlugin& plugin)
     else
         Line("bypass-param none");
 }
+void PrintLatency(int frames)
+{
+    Line("latency " + juce::String(frames));
+}
 } // namespace zelrender

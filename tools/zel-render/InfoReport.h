@@ -16,4 +16,6 @@ class HostedPlugin;
 // parameters after the setup, so that they show the restored values.
 void PrintIdentityAndLayouts(HostedPlugin& plugin);
 void PrintProgramsAndParameters(HostedPlugin& plugin);
+// "latency <frames>", as the plug-in reports it at --rate.
+void PrintLatency(int frames);
 } // namespace zelrender

@@ -52,6 +52,7 @@ int Info(const Options& o)
     PluginSession session(plugin, o, o.SampleRateForSignals());
     session.FlushParameterEcho(); // show values as the plug-in holds them
     PrintProgramsAndParameters(plugin);
+    PrintLatency(session.ReportedLatency());
     return 0;
 }
 
@@ -93,7 +94,7 @@ int Run(const juce::StringArray& args)
     case Mode::Generate:
         return Generate(o);
     case Mode::Compare:
-        return CompareWavFiles(o.compareA, o.compareB, o.compareFrames) ? 0 : 1;
+        return CompareWavFiles(o.compareA, o.compareB, o.compareFrames, o.compareDelay) ? 0 : 1;
     }
     return 2;
 }

@@ -8,8 +8,8 @@
 
 namespace zelrender
 {
-PluginSession::PluginSession(HostedPlugin& p, const Options& options, double sampleRate)
-    : plugin(p), blockSize(options.blockSize)
+PluginSession::PluginSession(HostedPlugin& p, const Options& options, double rate)
+    : plugin(p), sampleRate(rate), blockSize(options.blockSize)
 {
     auto& instance = plugin.Instance();
     juce::AudioProcessor::BusesLayout stereo;
@@ -37,6 +37,18 @@ PluginSession::PluginSession(HostedPlugin& p, const Options& options, double sam
 
     for (const auto& setting : options.settings)
         plugin.TableParameter(setting.index).setValueNotifyingHost(setting.Normalised());
+}
+
+int PluginSession::ReportedLatency()
+{
+    // A VST3 host reads the latency before it activates the plug-in, which
+    // works it out when activated; the notice of the change comes later
+    // through the message loops. Prepared once more, the host reads the
+    // settled value.
+    auto& instance = plugin.Instance();
+    instance.releaseResources();
+    instance.prepareToPlay(sampleRate, blockSize);
+    return instance.getLatencySamples();
 }
 
 PluginSession::~PluginSession()

@@ -18,12 +18,15 @@ public:
 
     void SaveState(const juce::String& path);
     void FlushParameterEcho();
+    // The latency in frames the plug-in reports at the session's rate.
+    int ReportedLatency();
 
 private:
     void LoadState(const juce::String& path);
     void SelectProgram(int program);
 
     HostedPlugin& plugin;
+    const double sampleRate;
     const int blockSize;
 };
 } // namespace zelrender
