@@ -66,7 +66,7 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    double getTailLengthSeconds() const override;
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
