@@ -15,16 +15,17 @@ namespace
 // Every length scales with the working rate, so the tail in seconds hardly
 // depends on it; the estimate runs at 44100.
 constexpr double kRate = 44100.0;
-// Frequencies sampled between 0 and half the rate.
+// Frequency bands between 0 and half the rate.
 constexpr int kBands = 4096;
 constexpr double kPi = 3.14159265358979323846;
 // 90 dB as a power ratio.
 constexpr double kFloor = 1e-9;
-// The estimate follows the ring's modes only. Measured over Decay, Damp and
-// Room Size it comes out between 0.64 and 1.06 times the real tail, furthest
-// short at Decay 0, where the all-passes' own ringing outlasts the ring.
-constexpr double kMarginFactor = 1.4;
-constexpr double kMarginSeconds = 0.5;
+// The estimate follows the ring's modes and leaves out how the swinging taps
+// and a weak ring let energy pass between them; against rendered decays it
+// comes out up to about a third short at a small Decay, and more than
+// enough elsewhere. The margin covers the shortfall, checked over the range.
+constexpr double kMarginFactor = 1.38;
+constexpr double kMarginSeconds = 0.62;
 
 using Complex = std::complex<double>;
 
@@ -94,7 +95,10 @@ double ReverbTailSeconds(const ReverbSettings& s)
     double start = 0.0;
     for (int k = 0; k < kBands; ++k)
     {
-        const double w = kPi * (k + 0.5) / kBands;
+        // Bands narrow towards 0, where the all-passes' peaks of delay meet.
+        const double x = (k + 0.5) / kBands;
+        const double w = kPi * x * x;
+        const double width = 2.0 * x;
         const Complex u = std::polar(1.0, -w);
         const double dampDen = 1.0 - 2.0 * c * std::cos(w) + c * c;
         const double damper = (1.0 - c) * (1.0 - c) / dampDen;
@@ -108,7 +112,7 @@ double ReverbTailSeconds(const ReverbSettings& s)
             delay += length + kept * (peaked - length);
         }
         Band& b = bands[static_cast<size_t>(k)];
-        b.power = std::norm(HighPass(highPassG, u) * LowPass(lowPassG, u)) * damper / delay;
+        b.power = std::norm(HighPass(highPassG, u) * LowPass(lowPassG, u)) * damper * width / delay;
         b.loss = 4.0 * std::log(decay) + 2.0 * std::log(damper);
         b.delay = delay;
         start += b.power;
@@ -134,6 +138,11 @@ double ReverbTailSeconds(const ReverbSettings& s)
             above = t;
     }
     const double preDelay = CStudioReverb::PreDelayLength(Unit(s.preDelay), rate) / kRate;
-    return kMarginFactor * (preDelay + above / kRate) + kMarginSeconds;
+    const double ring = kMarginFactor * (preDelay + above / kRate) + kMarginSeconds;
+    // With a small Decay the ring dies before the all-passes do: the longest
+    // one keeps ringing on its own, falling by its coefficient per length.
+    const double longest = *std::max_element(allpass.begin(), allpass.end());
+    const double ringing = longest * std::log(kFloor) / (2.0 * std::log(g)) / kRate;
+    return std::max(ring, preDelay + ringing + kMarginSeconds);
 }
 } // namespace CZelReverb

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using namespace CZelReverb;
@@ -68,35 +69,49 @@ double MeasuredTail(float rate, const ReverbSettings& s, double seconds)
 } // namespace
 
 // The reported tail against the rendered one over a grid of Decay, Damp and
-// Room Size: never shorter, and never so much longer that
-// a host keeps processing silence for long.
+// Room Size, and at the ends of Diffusion and High Shelf, where the
+// all-passes ring longest and the lows pass: never shorter, and never so much
+// longer that a host keeps processing silence for long.
 TEST(ReverbTail, CoversTheMeasuredDecayWithoutOvershooting)
 {
+    const ReverbSettings defaults = Defaults();
     struct Case
     {
         float rate;
-        int decay, damp, roomSize;
+        int decay, damp, roomSize, diffusion, highShelf;
     };
     std::vector<Case> cases;
     for (int decay : {0, 32, 64, 96, 127})
         for (int damp : {0, 64, 127})
             for (int roomSize : {0, 32, 64, 96, 127})
-                cases.push_back({44100.0f, decay, damp, roomSize});
-    for (const Case& c : {Case{48000.0f, 0, 64, 64}, Case{48000.0f, 64, 0, 127}, Case{48000.0f, 127, 0, 64},
-                          Case{48000.0f, 127, 127, 127}})
-        cases.push_back(c);
+                cases.push_back({44100.0f, decay, damp, roomSize, defaults.diffusion, defaults.highShelf});
+    const Case more[] = {
+        {48000.0f, 0, 64, 64, defaults.diffusion, defaults.highShelf},
+        {48000.0f, 64, 0, 127, defaults.diffusion, defaults.highShelf},
+        {48000.0f, 127, 0, 64, defaults.diffusion, defaults.highShelf},
+        {48000.0f, 127, 127, 127, defaults.diffusion, defaults.highShelf},
+        {44100.0f, 0, 0, 127, 127, defaults.highShelf},
+        {44100.0f, 32, 0, 96, 127, defaults.highShelf},
+        {44100.0f, 127, 127, 96, 127, defaults.highShelf},
+        {44100.0f, 0, 127, 96, defaults.diffusion, 0},
+        {44100.0f, 127, 64, 64, defaults.diffusion, 0},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
 
     for (const Case& c : cases)
     {
-        ReverbSettings s = Defaults();
+        ReverbSettings s = defaults;
         s.decay = c.decay;
         s.damp = c.damp;
         s.roomSize = c.roomSize;
+        s.diffusion = c.diffusion;
+        s.highShelf = c.highShelf;
         const double reported = ReverbTailSeconds(s);
         // Rendering past the report shows whether the real tail outlasts it.
         const double measured = MeasuredTail(c.rate, s, reported + 1.0);
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, Decay " << c.decay << ", Damp " << c.damp
-                                        << ", Room Size " << c.roomSize << ": measured " << measured
+                                        << ", Room Size " << c.roomSize << ", Diffusion " << c.diffusion
+                                        << ", High Shelf " << c.highShelf << ": measured " << measured
                                         << " s, reported " << reported << " s");
         EXPECT_GE(reported, measured);
         EXPECT_LE(reported, 1.5 * measured + 0.5);
