@@ -3,6 +3,7 @@
 #include "Latin1Text.h"
 #include "editor/PluginEditor.h"
 #include "control/StateDocument.h"
+#include "dsp/ReverbTail.h"
 
 #include <cstring>
 
@@ -104,6 +105,16 @@ juce::AudioProcessorEditor* ZelRotaryAudioProcessor::createEditor()
 juce::AudioProcessorParameter* ZelRotaryAudioProcessor::getBypassParameter() const
 {
     return wrapperType == wrapperType_LV2 ? nullptr : parameters[kBypass];
+}
+
+// How long the reverb rings on at the current settings, read from the
+// parameter objects so that any thread may ask.
+double ZelRotaryAudioProcessor::getTailLengthSeconds() const
+{
+    const auto value = [this](int index) { return parameters[index]->IntegerValue(); };
+    return CZelReverb::ReverbTailSeconds({value(kReverbLevel), value(kReverbDecay), value(kReverbDamp),
+                                          value(kReverbDiffusion), value(kReverbPreDelay), value(kReverbRoomSize),
+                                          value(kReverbHighShelf), value(kReverbLowShelf)});
 }
 
 float ZelRotaryAudioProcessor::getParameter(int index)

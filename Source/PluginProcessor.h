@@ -67,7 +67,7 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    double getTailLengthSeconds() const override;
     // BYPASS is the host's bypass, so that hosts show one bypass and not a
     // second one of the wrapper's own. Not for LV2: its wrapper would write
     // the host's enabled port into the declared parameter on every block and

@@ -1,39 +1,19 @@
 #include "StudioReverb.h"
 
 #include <cassert>
-#include <cmath>
 
 namespace CZelReverb
 {
 namespace
 {
 constexpr float kDiffuserSeconds[4] = {0.0047f, 0.0068f, 0.0101f, 0.0136f};
-// Ring all-passes 5 to 12 at a Room Size factor of 1.
-constexpr float kTankAllpassSeconds[8] = {0.0381f, 0.0534f, 0.044f,  0.0409f,
-                                          0.0482f, 0.0604f, 0.0388f, 0.0421f};
-constexpr float kTankDelaySeconds[4] = {0.1086f, 0.0898f, 0.1213f, 0.1356f};
-
-int PreDelayLength(float b, float sampleRate)
-{
-    return static_cast<int>(((0.24f * b) * b + 0.01f) * sampleRate);
-}
-
-float RoomFactor(float b)
-{
-    return (b * b) * 3.0f + 0.25f;
-}
-
-int TankAllpassLength(float factor, float seconds, float sampleRate)
-{
-    return static_cast<int>((sampleRate * factor) * seconds);
-}
 } // namespace
 
 CStudioReverb::CStudioReverb(float rate)
     : sampleRate(rate),
       quarterRate(0.25f * rate),
-      lfoA(0.0035f, 4.0840702f * (1.0f / rate)),
-      lfoB(0.003f, 5.6548667f * (1.0f / rate)),
+      lfoA(kLfoADepth, 4.0840702f * (1.0f / rate)),
+      lfoB(kLfoBDepth, 5.6548667f * (1.0f / rate)),
       highPass(rate),
       lowPass(rate)
 {
@@ -54,7 +34,7 @@ CStudioReverb::CStudioReverb(float rate)
     }
     for (int i = 0; i < 4; ++i)
     {
-        tankDelays[i].Allocate(static_cast<int>(sampleRate * kTankDelaySeconds[i]));
+        tankDelays[i].Allocate(TankDelayLength(i, sampleRate));
         // A chunk reads its ring lines ahead of its writes (see ProcessChunk).
         assert(2 * (kChunkFrames + 1) < tankDelays[i].size);
     }
@@ -87,12 +67,12 @@ void CStudioReverb::SetLevel(float b)
 
 void CStudioReverb::SetDecay(float b)
 {
-    decay = 0.62f * b + 0.3f;
+    decay = DecayGain(b);
 }
 
 void CStudioReverb::SetDamp(float b)
 {
-    const float c = 0.95f * b;
+    const float c = DampCoefficient(b);
     for (auto& d : dampers)
     {
         d.damp = c;
@@ -102,11 +82,10 @@ void CStudioReverb::SetDamp(float b)
 
 void CStudioReverb::SetDiffusion(float b)
 {
-    const float g = std::sqrt(b) * 0.7f + 0.01f;
     for (auto& d : diffusers)
-        d.coefficient = g;
+        d.coefficient = DiffuserCoefficient(b);
     for (auto& d : tankAllpasses)
-        d.coefficient = g + 0.1f;
+        d.coefficient = TankAllpassCoefficient(b);
 }
 
 void CStudioReverb::SetPreDelay(float b)
@@ -123,11 +102,11 @@ void CStudioReverb::setSize(float b)
 
 void CStudioReverb::SetHighShelf(float b)
 {
-    highPass.g = CornerCoefficient(b * b, highPass);
+    highPass.g = CornerCoefficient(HighShelfCorner(b), highPass);
 }
 
 void CStudioReverb::SetLowShelf(float b)
 {
-    lowPass.g = CornerCoefficient(b, lowPass);
+    lowPass.g = CornerCoefficient(LowShelfCorner(b), lowPass);
 }
 } // namespace CZelReverb

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace CZelReverb
 {
@@ -57,6 +58,30 @@ public:
     void setSize(float b);
     void SetHighShelf(float b);
     void SetLowShelf(float b);
+
+    // The laws by which the handlers turn b into coefficients and lengths,
+    // shared with the tail estimate.
+    // Ring all-passes 5 to 12 at a Room Size factor of 1.
+    static constexpr float kTankAllpassSeconds[8] = {0.0381f, 0.0534f, 0.044f,  0.0409f,
+                                                     0.0482f, 0.0604f, 0.0388f, 0.0421f};
+    static constexpr float kTankDelaySeconds[4] = {0.1086f, 0.0898f, 0.1213f, 0.1356f};
+    static constexpr float kLfoADepth = 0.0035f;
+    static constexpr float kLfoBDepth = 0.003f;
+    static float DecayGain(float b) { return 0.62f * b + 0.3f; }
+    static float DampCoefficient(float b) { return 0.95f * b; }
+    static float DiffuserCoefficient(float b) { return std::sqrt(b) * 0.7f + 0.01f; }
+    static float TankAllpassCoefficient(float b) { return DiffuserCoefficient(b) + 0.1f; }
+    static float RoomFactor(float b) { return (b * b) * 3.0f + 0.25f; }
+    static int PreDelayLength(float b, float rate) { return static_cast<int>(((0.24f * b) * b + 0.01f) * rate); }
+    static int TankAllpassLength(float factor, float seconds, float rate)
+    {
+        return static_cast<int>((rate * factor) * seconds);
+    }
+    static int TankDelayLength(int i, float rate) { return static_cast<int>(rate * kTankDelaySeconds[i]); }
+    // Filter corners in units of a quarter of the sample rate; the
+    // coefficient of a section equals its corner.
+    static float HighShelfCorner(float b) { return b * b; }
+    static float LowShelfCorner(float b) { return b; }
 
 private:
     // Frame by frame the ring runs its segments in order: segment s reads

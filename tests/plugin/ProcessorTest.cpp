@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/ReverbTail.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,6 @@ TEST(Processor, ParametersFollowTheTable)
     EXPECT_EQ(p->getName(), juce::String("ZelRotary"));
     EXPECT_TRUE(p->acceptsMidi());
     EXPECT_FALSE(p->producesMidi());
-    EXPECT_EQ(p->getTailLengthSeconds(), 0.0);
 }
 
 TEST(Processor, ValueModelRoundTripsEveryInteger)
@@ -189,6 +189,36 @@ TEST(Processor, BurstLargerThanTheQueueKeepsEveryFinalValue)
     RunSilentBlock(*p);
     for (int i = 1; i < kNumParams; ++i)
         EXPECT_EQ(chain.LastValue(i), p->parameters[i]->IntegerValue()) << i;
+}
+
+// The host is told how long the reverb rings for the values the parameters
+// hold now. Each reverb parameter gets a value of its own, so that a value
+// read from the wrong parameter shows.
+TEST(Processor, TailFollowsTheReverbParameters)
+{
+    auto p = MakeProcessor();
+    const auto set = [&](int index, int value) { p->parameters[index]->setValue(ToNormalisedValue(127, value)); };
+    CZelReverb::ReverbSettings s{26, 0, 100, 40, 70, 90, 10, 110};
+    set(kReverbLevel, s.level);
+    set(kReverbDamp, s.damp);
+    set(kReverbDiffusion, s.diffusion);
+    set(kReverbPreDelay, s.preDelay);
+    set(kReverbRoomSize, s.roomSize);
+    set(kReverbHighShelf, s.highShelf);
+    set(kReverbLowShelf, s.lowShelf);
+    double previous = 0.0;
+    for (int decay : {0, 64, 127})
+    {
+        SCOPED_TRACE(decay);
+        set(kReverbDecay, decay);
+        s.decay = decay;
+        const double tail = p->getTailLengthSeconds();
+        EXPECT_EQ(tail, CZelReverb::ReverbTailSeconds(s));
+        EXPECT_GT(tail, previous);
+        previous = tail;
+    }
+    set(kReverbLevel, 0);
+    EXPECT_EQ(p->getTailLengthSeconds(), 0.0);
 }
 
 TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
