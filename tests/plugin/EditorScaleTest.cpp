@@ -133,7 +133,9 @@ TEST_F(EditorScale, TooltipsAreShownAtTheEditorsScale)
     auto& e = Open(2.0f);
     MouseOnWindow mouse(*host);
     mouse.Hover(mouse.CentreOf(e.bypassButton));
-    editortest::PumpMessages(1200); // past the 700 ms delay
+    // Past the 700 ms delay; a loaded machine may need longer.
+    for (int waited = 0; waited < 5000 && !e.tooltipWindow.isVisible(); waited += 100)
+        editortest::PumpMessages(100);
     ASSERT_TRUE(e.tooltipWindow.isVisible());
     EXPECT_FLOAT_EQ(e.tooltipWindow.getDesktopScaleFactor(), 2.0f * juce::Desktop::getInstance().getGlobalScaleFactor());
     ASSERT_NE(e.tooltipWindow.getPeer(), nullptr);
