@@ -29,8 +29,8 @@ cp "$stage/cpack/zelrotary_${version}_amd64.deb" dist/
 root="$stage/$name"
 cmake --install "$build" --prefix "$root" --strip >/dev/null
 cp packaging/tarball/install.sh packaging/tarball/uninstall.sh LICENSE "$root/"
-libraries=$(find "$root/bin" "$root/lib" -name '*.so' -o -type f -perm -u+x |
-    xargs readelf -d 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u | paste -sd' ')
+libraries=$(find "$root/bin" "$root/lib" \( -name '*.so' -o -type f -perm -u+x \) -exec readelf -d {} + 2>/dev/null |
+    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u | paste -sd' ')
 sed -e "s/@VERSION@/$version/" -e "s/@LIBRARIES@/$libraries/" packaging/tarball/README.in > "$root/README"
 
 # Same sources, same bytes: fixed order, owner and time (the last commit's).

@@ -37,6 +37,7 @@ put_bundle() { # bundle, destination folder
 # The installed tree, as pairs of what is here and where it goes. Bundles
 # and programs are entries of their folders; share/ is merged file by file.
 for bundle in "$src"/lib/vst3/* "$src"/lib/lv2/*; do
+    [ -e "$bundle" ] || continue   # an unmatched pattern must never become "*"
     case "$bundle" in
         */vst3/*) dest_dir=$HOME/.vst3 ;;
         *) dest_dir=$HOME/.lv2 ;;
@@ -44,11 +45,12 @@ for bundle in "$src"/lib/vst3/* "$src"/lib/lv2/*; do
     if [ "$mode" = install ]; then
         put_bundle "$bundle" "$dest_dir"
     else
-        rm -rf "$dest_dir/$(basename "$bundle")" && echo "removed $dest_dir/$(basename "$bundle")"
+        rm -rf "${dest_dir:?}/$(basename "$bundle")" && echo "removed $dest_dir/$(basename "$bundle")"
     fi
 done
 
 for program in "$src"/bin/*; do
+    [ -e "$program" ] || continue
     dest="$bin_dir/$(basename "$program")"
     if [ "$mode" = install ]; then
         mkdir -p "$bin_dir"
@@ -65,9 +67,9 @@ done
     if [ "$mode" = install ]; then
         mkdir -p "$(dirname "$dest")"
         case "$file" in
-            # The menu entry names the program by its full path: ~/.local/bin
-            # is not on every desktop session's PATH.
-            applications/*.desktop) sed "s|^Exec=|Exec=$bin_dir/|" "$src/share/$file" > "$dest" ;;
+            # The menu entry names the program by its full path, quoted:
+            # ~/.local/bin is not on every desktop session's PATH.
+            applications/*.desktop) sed "s|^Exec=\(.*\)|Exec=\"$bin_dir/\1\"|" "$src/share/$file" > "$dest" ;;
             *) cp "$src/share/$file" "$dest" ;;
         esac
     else
@@ -85,6 +87,7 @@ echo "installed the menu entry, icon, manual pages and $data_home/doc/zelrotary"
 # The examples go into the user folder only where the user has no file yet.
 mkdir -p "$user_folder"
 for example in "$src"/share/doc/zelrotary/examples/*; do
+    [ -e "$example" ] || continue
     dest="$user_folder/$(basename "$example")"
     if [ -e "$dest" ]; then
         echo "kept      $dest"

@@ -87,6 +87,7 @@ grep -q "glibc 2.36" "$unpacked/README" || fail "the tarball's README does not s
 
 # Two homes: one with the default config folder, one with XDG_CONFIG_HOME set
 # elsewhere; each with the user's own Settings.xml already in place.
+unset XDG_DATA_HOME
 for config in default xdg; do
     export HOME="$WORK/home-$config"
     if [[ $config == xdg ]]; then
@@ -106,6 +107,8 @@ for config in default xdg; do
     [[ $(cat "$user_folder/Settings.xml") == '<mine/>' ]] || fail "$config: install.sh overwrote the user's Settings.xml"
     cmp -s "$user_folder/MidiMap.xml" "$unpacked/share/doc/zelrotary/examples/MidiMap.xml" ||
         fail "$config: install.sh did not put the example MidiMap.xml into $user_folder"
+    grep -qxF "Exec=\"$HOME/.local/bin/zelrotary\"" "$HOME/.local/share/applications/zelrotary.desktop" ||
+        fail "$config: the installed menu entry does not run the installed app"
     "$HOME/.local/bin/zel-render" --plugin "$HOME/.vst3/ZelRotary.vst3" --info > /dev/null 2>&1 ||
         fail "$config: the installed zel-render cannot load the installed VST3"
 
