@@ -54,8 +54,8 @@ zel_install_bundle(ZelRotary_LV2 LV2 ZelRotary.lv2 lv2)
 zel_install_binary(ZelRotary_Standalone bin zelrotary)
 zel_install_binary(zel-render bin zel-render)
 
-# Generated: the icon, the man pages and the Debian changelog and copyright
-# (both carry the version and the maintainer).
+# Generated: the icon, the man pages and the Debian changelog (they carry the
+# version) and copyright (the maintainer's address).
 set(ZEL_ICON_SIZE 256)
 set(ZEL_ICON ${ZEL_PACKAGE_FILES}/zelrotary.png)
 add_custom_command(
@@ -65,6 +65,8 @@ add_custom_command(
     COMMENT "Drawing the application icon"
     VERBATIM)
 
+# The changelog's top entry carries the project's version; a release adds its
+# entry on top and writes the one below out with its own version.
 set(ZEL_GZIPPED)
 foreach(page zel-render.1 zelrotary.1 changelog)
     configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.in ${ZEL_PACKAGE_FILES}/${page} @ONLY)

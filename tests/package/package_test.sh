@@ -30,7 +30,8 @@ cd "$WORK" || exit 2
 # --- lintian ---------------------------------------------------------------
 # Errors fail; what else it reports is printed for the record.
 lintian --fail-on error --display-info "$deb" > lintian.txt 2>&1 || fail "lintian reports errors"
-sed 's/^/  lintian: /' lintian.txt
+grep -v "running with root privileges" lintian.txt | sed 's/^/  lintian: /'
+echo
 
 # --- contents and control ---------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||' > contents.txt
