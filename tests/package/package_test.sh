@@ -57,7 +57,8 @@ done
 while read -r binary; do
     info=$(file -b "$binary")
     [[ $info == *", stripped"* ]] || fail "${binary#root/} is not stripped: $info"
-    readelf -d "$binary" | grep -qE 'R(UN)?PATH' && fail "${binary#root/} carries a library search path"
+    readelf -d "$binary" > dynamic.txt
+    grep -qE 'R(UN)?PATH' dynamic.txt && fail "${binary#root/} carries a library search path"
 done < <(find root -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
 
 # --- the unpacked VST3 in an empty home ------------------------------------
