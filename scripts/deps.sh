@@ -13,6 +13,7 @@ packages=(
     xvfb xauth openbox lilv-utils liblilv-dev sox python3 python3-numpy
     clang-14 libclang-rt-14-dev valgrind
     ardour jalv jackd2
+    lintian dpkg-dev file
 )
 
 missing=()

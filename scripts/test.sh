@@ -27,6 +27,11 @@ xvfb-run -a -s "-screen 0 1400x1100x24" sh -c '
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
 ' "$build"
 
+# The Linux packages as a user gets them: the .deb and the tarball built into
+# dist/ from this build, then checked (lintian, contents, an empty home).
+./scripts/package.sh
+tests/package/package_test.sh dist
+
 # The golden renders once more on GCC's baseline code path: the main build
 # runs the AVX2 versions of the hot loops wherever the processor has AVX2.
 cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_ONLY=ON -DZEL_BUILD_BENCH=OFF \

@@ -762,6 +762,40 @@ Image makeButtonStrip (ButtonKind kind, int scale)
     return stackFrames (frames);
 }
 
+Image makeIcon (int size)
+{
+    // Drawn on a 128 unit tile; the wood is made at the icon's own pixel size
+    // so that its grain stays as fine as on the cabinet.
+    constexpr float unit = 128.0f;
+    const float scale = (float) size / unit;
+    Image wood (Image::ARGB, size, size, true);
+    WoodStyle style;
+    style.seed = 11u;
+    style.warp = 18.0f;
+    style.ringScale = 0.12f;
+    fillWood (wood, wood.getBounds(), style);
+
+    return renderSupersampled (size, size, 1, [&] (Graphics& g)
+    {
+        g.addTransform (juce::AffineTransform::scale (scale));
+        const auto area = Rectangle<float> (0.0f, 0.0f, unit, unit).reduced (6.0f);
+        const Path tile = roundRect (area, 20.0f);
+        softShadow (g, tile, Colours::black.withAlpha (0.6f), 4, { 0, 2 });
+        g.setFillType (juce::FillType (wood, juce::AffineTransform::scale (1.0f / scale)));
+        g.fillPath (tile);
+        {
+            Graphics::ScopedSaveState save (g);
+            g.reduceClipRegion (tile);
+            g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, unit * 0.5f, unit * 0.45f,
+                                                     Colours::black.withAlpha (0.55f), area.getX(), area.getY(), true));
+            g.fillRect (area);
+        }
+        g.setColour (Colours::black.withAlpha (0.8f));
+        g.strokePath (tile, juce::PathStrokeType (1.0f));
+        drawEmblem (g, unit * 0.5f, unit * 0.5f, 46.0f);
+    });
+}
+
 Image makeAbout (int scale)
 {
     using namespace layout;

@@ -51,6 +51,10 @@ Image makeArrowStrip (bool up, int scale);
 enum class ButtonKind { edit, bypass, help };
 Image makeButtonStrip (ButtonKind kind, int scale);
 
+// The application icon of the desktop entry: the about picture's emblem on a
+// wooden tile, size pixels square.
+Image makeIcon (int size);
+
 // One frame of a vertically stacked strip.
 Image frameOf (const Image& strip, int numFrames, int index);
 

@@ -3,6 +3,7 @@
 //   zel-artgen <folder>                     writes the images, at 1x and 2x, into <folder>
 //   zel-artgen <folder> --preview <folder>  also writes composed views of the window
 //   zel-artgen --check <folder>             draws every image again and compares it with <folder>
+//   zel-artgen --icon <file> <size>         writes the application icon, size pixels square
 #include "Artwork.h"
 #include "ArtKit.h"
 
@@ -226,9 +227,20 @@ int main (int argc, char* argv[])
     if (args.size() == 2 && args[0] == "--check")
         return check (File::getCurrentWorkingDirectory().getChildFile (args[1]));
 
+    if (args.size() == 3 && args[0] == "--icon" && args[2].getIntValue() >= 16 && args[2].getIntValue() <= 1024)
+    {
+        const File file = File::getCurrentWorkingDirectory().getChildFile (args[1]);
+        if (file.getParentDirectory().createDirectory().wasOk()
+            && artkit::writePng (makeIcon (args[2].getIntValue()), file))
+            return 0;
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return 1;
+    }
+
     if (args.isEmpty() || args[0].startsWith ("-") || (args.size() != 1 && ! (args.size() == 3 && args[1] == "--preview")))
     {
-        std::cerr << "usage: zel-artgen <folder> [--preview <folder>]\n       zel-artgen --check <folder>\n";
+        std::cerr << "usage: zel-artgen <folder> [--preview <folder>]\n       zel-artgen --check <folder>\n"
+                     "       zel-artgen --icon <file> <size 16..1024>\n";
         return 2;
     }
 
