@@ -75,9 +75,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
     midiMap.Read(DataFile(MidiMap::kFileName));
     programs.Load(DataFile(ZelPrograms::kBankFileName));
 
-    chain.workingSampleRate = 44100.0f;
-    chain.CreateDSPCore(44100.0f);
-    chain.dspBusy = false;
+    chain.Start();
 
     // Program 0 establishes every parameter value, and with it every DSP
     // setting; without a bank that is the table defaults.

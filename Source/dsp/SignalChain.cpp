@@ -65,6 +65,13 @@ void SignalChain::PrepareConversion()
     bypassDelay.Prepare(converter.LatencyFrames());
 }
 
+void SignalChain::Start()
+{
+    workingSampleRate = 44100.0f;
+    CreateDSPCore(workingSampleRate);
+    dspBusy = false;
+}
+
 void SignalChain::CreateDSPCore(float rate)
 {
     drive = std::make_unique<CMultiDrive>(rate);

@@ -49,6 +49,10 @@ public:
     // Host frames by which the output lags the input: 0 at 44100 and 48000.
     int LatencyFrames() const { return converter.LatencyFrames(); }
 
+    // The chain as a new plug-in instance has it: a core for 44100, free to
+    // run, until Prepare learns the host's rate.
+    void Start();
+
     void CreateDSPCore(float rate);
     void DeleteDSPCore();
 

@@ -1,5 +1,7 @@
 #include "SignalChain.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,11 +102,7 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
                     const std::vector<int>& blockSizes = kBlockSizes)
 {
     SignalChain chain;
-    chain.CreateDSPCore(44100.0f);
-    chain.dspBusy = false;
-    chain.Prepare(hostRate);
-    for (int i = 0; i < kNumParams; ++i)
-        chain.SetParameter(i, FxParams[i].defaultValue);
+    StartAtDefaults(chain, hostRate);
     for (const Setting& s : settings)
         chain.SetParameter(s.index, s.value);
 

@@ -1,5 +1,7 @@
 #include "SignalChain.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +19,7 @@ struct Chain
     explicit Chain(std::initializer_list<std::pair<int, int>> settings = {}, double hostRate = 44100.0)
         : rate(hostRate)
     {
-        chain.CreateDSPCore(44100.0f);
-        chain.dspBusy = false;
-        chain.Prepare(hostRate);
-        for (int i = 0; i < kNumParams; ++i)
-            chain.SetParameter(i, FxParams[i].defaultValue);
+        StartAtDefaults(chain, hostRate);
         for (auto [i, n] : settings)
             chain.SetParameter(i, n);
     }

@@ -3,6 +3,8 @@
 // nothing added above the working rate's band and nothing folded into it.
 #include "SignalChain.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,11 +31,7 @@ Render RenderAt(double hostRate, double seconds, const std::function<double(doub
                 const std::vector<int>& blockSizes = {512}, const std::vector<std::pair<int, int>>& settings = {})
 {
     SignalChain chain;
-    chain.CreateDSPCore(44100.0f);
-    chain.dspBusy = false;
-    chain.Prepare(hostRate);
-    for (int i = 0; i < kNumParams; ++i)
-        chain.SetParameter(i, FxParams[i].defaultValue);
+    StartAtDefaults(chain, hostRate);
     for (auto [i, n] : settings)
         chain.SetParameter(i, n);
 

@@ -1,6 +1,8 @@
 #include "SignalChain.h"
 #include "rotary/Rotary.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -255,10 +257,7 @@ TEST(MemphisStyle, UnplugsTheDrumInFastAndRestoresItFromTheLastValues)
 TEST(MemphisStyle, TheChainRestoresTheBassSpeedsItLastSent)
 {
     SignalChain chain;
-    chain.CreateDSPCore(44100.0f);
-    chain.dspBusy = false;
-    for (int i = 0; i < NALU52param::kNumParams; ++i)
-        chain.SetParameter(i, NALU52param::FxParams[i].defaultValue);
+    StartAtDefaults(chain);
     chain.SetParameter(NALU52param::kSlowFast, 1);
     chain.SetParameter(NALU52param::kBassFast, 0);
     chain.SetParameter(NALU52param::kMemphisStyle, 1);

@@ -1,5 +1,7 @@
 #include "SignalChain.h"
 
+#include "DspTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,10 +17,7 @@ struct ReadyChain
     SignalChain chain;
     ReadyChain()
     {
-        chain.CreateDSPCore(44100.0f);
-        chain.dspBusy = false;
-        for (int i = 0; i < kNumParams; ++i)
-            chain.SetParameter(i, FxParams[i].defaultValue);
+        StartAtDefaults(chain);
     }
 };
 
