@@ -3,6 +3,13 @@
 set(ZEL_VENDOR_WEBSITE "https://quillmarrowtones.example" CACHE STRING "Vendor web site reported to hosts and opened from the help menu")
 set(ZEL_LV2_URI "${ZEL_VENDOR_WEBSITE}/plugins/zelrotary")
 
+# LV2 serves Linux hosts; its manifest is written by running the built
+# plug-in, which a cross build must not do.
+set(ZEL_PLUGIN_FORMATS VST3 Standalone)
+if(NOT WIN32)
+    list(APPEND ZEL_PLUGIN_FORMATS LV2)
+endif()
+
 juce_add_plugin(ZelRotary
     PRODUCT_NAME "ZelRotary"
     COMPANY_NAME "Quillmarrowtones"
@@ -11,7 +18,7 @@ juce_add_plugin(ZelRotary
     PLUGIN_MANUFACTURER_CODE Zel0
     PLUGIN_CODE KX7r
     VERSION 1.0.1
-    FORMATS VST3 LV2 Standalone
+    FORMATS ${ZEL_PLUGIN_FORMATS}
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
