@@ -80,13 +80,13 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$toolchain" 
 png_src=$(find "$work/src/libpng1.6" -mindepth 1 -maxdepth 1 -type d)
 cmake -S "$png_src" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON >/dev/null
-./scripts/build-lock.sh cmake --build "$work/png" -j2
-cmake --install "$work/png" >/dev/null
-
 jpeg_src=$(find "$work/src/libjpeg-turbo" -mindepth 1 -maxdepth 1 -type d)
 cmake -S "$jpeg_src" -B "$work/jpeg" "${common[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF >/dev/null
-./scripts/build-lock.sh cmake --build "$work/jpeg" -j2 --target jpeg-static
+./scripts/build-lock.sh sh -c "cmake --build '$work/png' -j2 && cmake --build '$work/jpeg' -j2 --target jpeg-static" \
+    >/dev/null
+cmake --install "$work/png" >/dev/null
+
 # JUCE compiles its JPEG code with JPEG_INTERNALS, so jpegint.h goes beside
 # the public headers. It includes jpeglib.h inside a namespace of its own and,
 # with MinGW, names jpeglibNamespace::boolean; jconfig.h leaves that typedef
