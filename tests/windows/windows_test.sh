@@ -81,9 +81,11 @@ echo "ok: the zip's bundle lists 128 named programs with no user files"
 render=(--signal chord:20 --rate 48000 --block 333
         --set-at 0:rot_sf=0 --set-at 192000:rot_sf=1 --set-at 432000:rot_sf=0
         --set-at 624000:rot_rs=1 --set-at 768000:rot_rs=0 --set-at 768000:rot_sf=1)
-"$native/tools/zel-render_artefacts/Release/zel-render" \
-    --plugin "$native/ZelRotary_artefacts/Release/VST3/ZelRotary.vst3" "${render[@]}" --out "$work/linux.wav" >/dev/null
-"${wine[@]}" "$zip/zel-render.exe" --plugin "$zip/ZelRotary.vst3" "${render[@]}" --out "$work/windows.wav" >/dev/null
+# Their progress bars go to a log, shown only when a render fails.
+"$native/tools/zel-render_artefacts/Release/zel-render" --plugin "$native/ZelRotary_artefacts/Release/VST3/ZelRotary.vst3" \
+    "${render[@]}" --out "$work/linux.wav" >"$work/render.log" 2>&1 || { cat "$work/render.log"; fail "the Linux render"; }
+"${wine[@]}" "$zip/zel-render.exe" --plugin "$zip/ZelRotary.vst3" \
+    "${render[@]}" --out "$work/windows.wav" >"$work/render.log" 2>&1 || { cat "$work/render.log"; fail "the Windows render"; }
 cmp "$work/linux.wav" "$work/windows.wav" || fail "the Windows render differs from the Linux render"
 echo "ok: the Windows render is bit-identical to the Linux render ($(stat -c %s "$work/linux.wav") bytes)"
 
