@@ -115,6 +115,8 @@ wineserver -w
 echo "ok: the silent uninstaller removes all it installed"
 
 # The editor drawn by the Windows build, against the Linux build's picture.
-python3 tests/windows/compare_screenshots.py "$native/screenshots/editor.png" "$cross/screenshots/editor.png" \
+# Debian's python3 has the numpy and PIL that deps.sh installs; the first
+# python3 on the PATH may not.
+/usr/bin/python3 tests/windows/compare_screenshots.py "$native/screenshots/editor.png" "$cross/screenshots/editor.png" \
     "$native/screenshots/editor-text-areas.txt" || fail "the Windows editor differs from the Linux one"
 echo "ok: the Windows editor matches the Linux one outside the text"
