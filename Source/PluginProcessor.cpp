@@ -70,6 +70,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
 
     settings = Settings::Read(DataFile(Settings::kFileName));
     chain.outputLevelGain = settings.OutputLevelGain();
+    editorSizePercent = settings.editorSize;
     midiMap.Read(DataFile(MidiMap::kFileName));
     programs.Load(DataFile(ZelPrograms::kBankFileName));
 
@@ -98,6 +99,11 @@ bool ZelRotaryAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts)
 juce::AudioProcessorEditor* ZelRotaryAudioProcessor::createEditor()
 {
     return new ZelRotaryAudioProcessorEditor(*this);
+}
+
+juce::AudioProcessorParameter* ZelRotaryAudioProcessor::getBypassParameter() const
+{
+    return wrapperType == wrapperType_LV2 ? nullptr : parameters[kBypass];
 }
 
 float ZelRotaryAudioProcessor::getParameter(int index)
@@ -147,6 +153,15 @@ void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
     if (chain.Prepare(sampleRate))
         for (int i = 0; i < kNumParams; ++i)
             ApplyParameter(i, parameters[i]->IntegerValue());
+}
+
+void ZelRotaryAudioProcessor::ForgetHistory()
+{
+    ScopedDspOwner owner(*this);
+    ApplyQueuedChanges();
+    chain.Renew();
+    for (int i = 0; i < kNumParams; ++i)
+        ApplyParameter(i, parameters[i]->IntegerValue());
 }
 
 void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -206,14 +221,17 @@ void ZelRotaryAudioProcessor::getStateInformation(juce::MemoryBlock& destination
     float values[kNumParams];
     for (int i = 0; i < kNumParams; ++i)
         values[i] = parameters[i]->getValue();
-    StateDocument::Write(values, destination);
+    StateDocument::Write(values, editorSizePercent.load(), destination);
 }
 
 void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     lastStateLoadTime = juce::Time::currentTimeMillis();
     // setValue alone: the host is the source of these values.
-    StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
+    const auto editorSize = StateDocument::Read(data, sizeInBytes,
+                                                [this](int index, float value) { parameters[index]->setValue(value); });
+    if (editorSize.has_value())
+        editorSizePercent = *editorSize;
 }
 
 //==============================================================================
@@ -302,7 +320,18 @@ void ZelRotaryAudioProcessor::HandleController(int controller, int value, int ch
 }
 
 //==============================================================================
+namespace
+{
+thread_local ZelRotaryAudioProcessor* lastCreated = nullptr;
+}
+
+ZelRotaryAudioProcessor* ZelRotaryAudioProcessor::LastCreatedOnThisThread()
+{
+    return lastCreated;
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new ZelRotaryAudioProcessor();
+    lastCreated = new ZelRotaryAudioProcessor();
+    return lastCreated;
 }

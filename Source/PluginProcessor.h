@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParamTables.h"
+#include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"
 #include "control/ProgramBank.h"
@@ -67,10 +68,22 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
+    // BYPASS is the host's bypass, so that hosts show one bypass and not a
+    // second one of the wrapper's own. Not for LV2: its wrapper would write
+    // the host's enabled port into the declared parameter on every block and
+    // so override the editor's BYPASS and its automation.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    // Back to the sound of a new instance with the current parameter values:
+    // what an LV2 host's activate asks for (after it has run the plug-in to
+    // measure its latency, say). Never while a block is processed.
+    void ForgetHistory();
+    // The processor most recently made by createPluginFilter on this thread,
+    // for the LV2 entry points, which see only the wrapper's instance.
+    static ZelRotaryAudioProcessor* LastCreatedOnThisThread();
     void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
@@ -120,6 +133,8 @@ public:
     // so that a host's program call right after the state keeps its values.
     std::atomic<juce::int64> lastStateLoadTime{0};
     HostNotifier hostNotifier{*this};
+    // The editor size the user picked, in percent; kept in the state.
+    std::atomic<int> editorSizePercent{EditorSize::kDefault};
 
     // Sustain pedal: its last position, and the speed it chose in toggle
     // mode. The Slow/Fast handler also sets sustainToggleFast, so a press

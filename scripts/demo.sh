@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the plug-in in Release, installs the VST3
-# and LV2 bundles and the user data files, and renders a short demo through
-# the installed VST3.
+# and LV2 bundles and the example settings files, and renders a short demo
+# through the installed VST3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 build=${ZEL_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-./scripts/build-lock.sh cmake --build "$build" -j2 --target ZelRotary_VST3 ZelRotary_LV2 ZelRotary_Standalone zel-render
+# One target names everything installed here (see cmake/Plugin.cmake).
+./scripts/build-lock.sh cmake --build "$build" -j2 --target zel-user-artefacts
 
 artefacts="$build/ZelRotary_artefacts/Release"
 vst3_dir="$HOME/.vst3"
@@ -20,9 +21,7 @@ mkdir -p "$vst3_dir" "$lv2_dir"
 rm -rf "$vst3_dir/ZelRotary.vst3" "$lv2_dir/ZelRotary.lv2"
 cp -r "$artefacts/VST3/ZelRotary.vst3" "$vst3_dir/"
 cp -r "$artefacts/LV2/ZelRotary.lv2" "$lv2_dir/"
-if [ -x scripts/install-userdata.sh ]; then
-    ./scripts/install-userdata.sh "$data_dir"
-fi
+./scripts/install-userdata.sh "$data_dir"
 
 mkdir -p out
 "$build/tools/zel-render_artefacts/Release/zel-render" \
@@ -37,7 +36,7 @@ ZelRotary is installed:
   VST3 bundle:        $vst3_dir/ZelRotary.vst3
   LV2 bundle:         $lv2_dir/ZelRotary.lv2
   Standalone app:     $artefacts/Standalone/ZelRotary
-  Settings and bank:  $data_dir/
+  Example settings:   $data_dir/
   Demo render:        $PWD/out/demo.wav  (an organ chord, slow -> fast -> slow)
   Command-line host:  $build/tools/zel-render_artefacts/Release/zel-render --help
 TXT

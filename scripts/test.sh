@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
 
+# Compiler cache entries name sources relative to the folder above the
+# tree, so that a clone beside it (the fresh-clone check below) hits them;
+# the cache stays where it is when HOME changes for the tests.
+export CCACHE_BASEDIR="$(dirname "$PWD")"
+export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
+
 build=${ZEL_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 ./scripts/build-lock.sh cmake --build "$build" -j2
@@ -14,7 +20,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 export HOME="$(mktemp -d)"
 trap 'rm -rf "$HOME"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+# The screen holds the edit window at 200 % (1364 x 1072).
+xvfb-run -a -s "-screen 0 1400x1100x24" sh -c '
     openbox >/dev/null 2>&1 &
     sleep 1
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
@@ -26,5 +33,9 @@ cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_O
     "-DCMAKE_CXX_FLAGS=-DZEL_VECTOR_CLONES=" >/dev/null
 ./scripts/build-lock.sh cmake --build build-dsp-baseline -j2 --target zel_dsp_tests
 build-dsp-baseline/tests/zel_dsp_tests --gtest_filter='GoldenOutput.*'
+
+# The README's first command on a fresh clone of the committed tree, in an
+# empty home: a build folder that holds every target would hide a missing one.
+tests/fresh/demo_fresh_clone_test.sh
 
 ./scripts/sanitizers.sh

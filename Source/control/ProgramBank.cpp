@@ -1,6 +1,7 @@
 #include "ProgramBank.h"
 
 #include "../Latin1Text.h"
+#include "FactoryBank.h"
 
 #include <cstring>
 
@@ -8,10 +9,19 @@ using namespace ZelPrograms;
 
 ProgramBank::ProgramBank() : records(kNumPrograms)
 {
-    std::memset(records.data(), 0, kBankFileSize);
+    std::memcpy(records.data(), kFactoryBank, kBankFileSize);
 }
 
 bool ProgramBank::Load(const juce::File& file)
+{
+    if (!file.exists())
+        return false;
+    const bool accepted = Accept(file);
+    userBankDamaged = !accepted;
+    return accepted;
+}
+
+bool ProgramBank::Accept(const juce::File& file)
 {
     if (!file.existsAsFile() || file.getSize() != static_cast<juce::int64>(kBankFileSize))
         return false;

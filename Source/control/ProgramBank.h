@@ -6,16 +6,23 @@
 
 #include <vector>
 
-// The 128 programs, read once from the default bank. Until a bank is
-// accepted every record is zero: an empty name and no entries.
+// The 128 programs: the factory programs built into the plug-in, replaced
+// once by the user's default bank when the user folder holds a valid one.
+// Hosts and validators expect every program to have a name, so a missing or
+// damaged user bank never leaves the store empty.
 class ProgramBank
 {
 public:
     ProgramBank();
 
     // Accepts only a file of exactly the bank size whose first record
-    // carries the tag; anything else leaves the store as it was.
+    // carries the tag; anything else leaves the store as it was. A file that
+    // is there but not accepted counts as damaged; no file at all does not.
     bool Load(const juce::File& file);
+
+    // True when the user folder held a bank that could not be used; the
+    // editor says so while the factory programs stand in.
+    bool UserBankDamaged() const { return userBankDamaged; }
 
     static bool IsValidIndex(int index) { return index >= 0 && index < ZelPrograms::kNumPrograms; }
 
@@ -33,5 +40,8 @@ public:
     void SetName(int index, const juce::String& name);
 
 private:
+    bool Accept(const juce::File& file);
+
     std::vector<ZelPrograms::ProgramRecord> records;
+    bool userBankDamaged = false;
 };

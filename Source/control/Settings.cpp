@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "EditorSize.h"
 #include "UserDataXml.h"
 
 #include <cmath>
@@ -21,6 +22,12 @@ Settings Settings::Read(const juce::File& file)
                                             : nullptr;
         if (target != nullptr)
             *target = UserDataXml::IntAttribute(e, "Value");
+        else if (id == "glb_esz")
+        {
+            const int percent = UserDataXml::IntAttribute(e, "Value");
+            if (EditorSize::IsValid(percent))
+                s.editorSize = percent;
+        }
     });
     return s;
 }

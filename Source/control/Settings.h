@@ -14,6 +14,7 @@ struct Settings
     int32_t sustainPedalMode = 0;     // "glb_c64": 0 toggle, 1 momentary, other values ignore the pedal
     int32_t outputLevel = 2;          // "glb_olv": level step in front of the rotary model
     int32_t editWindowOnTop = 0;      // "glb_ewt": not 0 keeps the effect edit window on top
+    int32_t editorSize = 100;         // "glb_esz": the editor's size in percent (100 to 200) until the user picks one
 
     // Each step of outputLevel is a factor 2^0.25 (about 1.5 dB); step 2 is unity.
     float OutputLevelGain() const;

@@ -1,6 +1,7 @@
 #include "StateDocument.h"
 
 #include "../Latin1Text.h"
+#include "EditorSize.h"
 #include "UserDataXml.h"
 
 #include <charconv>
@@ -13,6 +14,8 @@ namespace
 {
 constexpr juce::uint32 kMagic = 0x21324356;
 constexpr int kHeaderSize = 8;
+const char* const kEditorTag = "EDITOR";
+const char* const kSizeAttribute = "SizePercent";
 } // namespace
 
 juce::String FormatValue(float value)
@@ -27,7 +30,7 @@ juce::String FormatValue(float value)
     return text;
 }
 
-void Write(const float (&values)[kNumParams], juce::MemoryBlock& destination)
+void Write(const float (&values)[kNumParams], int editorSizePercent, juce::MemoryBlock& destination)
 {
     juce::XmlElement root("ZelROTARYPRESET");
     for (int i = 0; i < kNumParams; ++i)
@@ -38,6 +41,8 @@ void Write(const float (&values)[kNumParams], juce::MemoryBlock& destination)
         param->setAttribute("ValueMidi", ToIntegerValue(FxParams[i].maxValue, values[i]));
         param->addTextElement(Latin1ToString(FxParams[i].name, sizeof(FxParams[i].name)));
     }
+    if (editorSizePercent != EditorSize::kDefault)
+        root.createNewChildElement(kEditorTag)->setAttribute(kSizeAttribute, editorSizePercent);
     const auto text = root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
     const auto textBytes = text.getNumBytesAsUTF8();
 
@@ -49,16 +54,16 @@ void Write(const float (&values)[kNumParams], juce::MemoryBlock& destination)
     out.writeByte(0);
 }
 
-void Read(const void* data, int sizeInBytes, const std::function<void(int, float)>& apply)
+std::optional<int> Read(const void* data, int sizeInBytes, const std::function<void(int, float)>& apply)
 {
     if (data == nullptr || sizeInBytes < kHeaderSize + 1)
-        return;
+        return std::nullopt;
     const auto* bytes = static_cast<const char*>(data);
     if (juce::ByteOrder::littleEndianInt(bytes) != kMagic)
-        return;
+        return std::nullopt;
     const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(bytes + 4));
     if (length <= 0)
-        return;
+        return std::nullopt;
 
     // The length field is not trusted beyond the block's own size.
     const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
@@ -66,15 +71,22 @@ void Read(const void* data, int sizeInBytes, const std::function<void(int, float
     // would otherwise send the decoder past the end of the block.
     const auto root = UserDataXml::ParseDocument(juce::String::createStringFromData(bytes + kHeaderSize, textBytes));
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
-        return;
+        return std::nullopt;
 
+    int editorSize = EditorSize::kDefault;
     for (const auto* child : root->getChildIterator())
     {
+        if (child->getTagName().equalsIgnoreCase(kEditorTag))
+        {
+            const int percent = UserDataXml::IntAttribute(*child, kSizeAttribute);
+            editorSize = EditorSize::IsValid(percent) ? percent : EditorSize::kDefault;
+        }
         if (!child->getTagName().equalsIgnoreCase("PARAM"))
             continue;
         const int index = FindParamIndex(child->getStringAttribute("ID").toRawUTF8());
         if (index >= 0)
             apply(index, static_cast<float>(child->getDoubleAttribute("ValueFloat")));
     }
+    return editorSize;
 }
 } // namespace StateDocument

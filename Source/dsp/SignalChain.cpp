@@ -42,11 +42,16 @@ bool SignalChain::Prepare(double hostRate)
         return false;
 
     workingSampleRate = working;
+    Renew();
+    return true;
+}
+
+void SignalChain::Renew()
+{
     dspBusy = true;
     DeleteDSPCore();
-    CreateDSPCore(working);
+    CreateDSPCore(workingSampleRate);
     dspBusy = false;
-    return true;
 }
 
 void SignalChain::CreateDSPCore(float rate)

@@ -35,6 +35,10 @@ public:
     // parameter again.
     bool Prepare(double hostRate);
 
+    // A new core at the working rate: everything the chain has heard is
+    // forgotten. The caller must then send every parameter again.
+    void Renew();
+
     void CreateDSPCore(float rate);
     void DeleteDSPCore();
 

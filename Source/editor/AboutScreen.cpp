@@ -33,7 +33,7 @@ void ZelAboutScreen::Show()
 
 void ZelAboutScreen::paint(juce::Graphics& g)
 {
-    g.drawImageAt(LoadEditorImage(EditorImage::about), 0, 0);
+    DrawPicture(g, LoadEditorImage(EditorImage::about, pictureDensity), getLocalBounds());
 }
 
 void ZelAboutScreen::mouseDown(const juce::MouseEvent&)

@@ -16,6 +16,13 @@ public:
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
 
+    // Which picture to draw: 2 for the one made for scales above 100 %.
+    void SetPictureDensity(int density)
+    {
+        pictureDensity = density;
+        repaint();
+    }
+
     // The day of this translation unit's compilation (from __DATE__).
     static juce::Time CompilationDate();
 
@@ -29,6 +36,7 @@ public:
 
 private:
     const juce::Time buildDate;
+    int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelAboutScreen)
 };

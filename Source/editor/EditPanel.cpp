@@ -45,6 +45,11 @@ EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p)
 
 EditPanel::~EditPanel()
 {
+    // A slider deleted in the middle of a drag ends the drag as it goes; its
+    // own suffix handler must not run on it then.
+    for (auto* slider : sliders)
+        slider->onDragEnd = nullptr;
+
     // The children go first; none may still refer to the look-and-feel.
     sliders.clear();
     toggles.clear();
@@ -120,6 +125,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     { slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue())); };
     slider->onDragEnd = [slider] { slider->setTextValueSuffix({}); };
     slider->addListener(this);
+    gestures.Watch(*slider);
     addAndMakeVisible(slider);
 
     auto* label = labels.add(new juce::Label("lbl" + id, name));
@@ -157,13 +163,14 @@ ZelRotaryAudioProcessor::ZelParameter* EditPanel::FindParameter(const juce::Comp
 void EditPanel::sliderValueChanged(juce::Slider* slider)
 {
     if (auto* parameter = FindParameter(*slider, firstParam, lastParam))
-        parameter->SetFromPlugin(static_cast<float>(slider->getValue() / parameter->maxValue));
+        gestures.Write(parameter->getParameterIndex(), static_cast<float>(slider->getValue() / parameter->maxValue));
 }
 
 void EditPanel::buttonClicked(juce::Button* button)
 {
     if (auto* parameter = FindParameter(*button, firstParam, lastParam))
-        parameter->SetFromPlugin(button->getToggleState() ? static_cast<float>(1.0 / parameter->maxValue) : 0.0f);
+        gestures.Write(parameter->getParameterIndex(),
+                       button->getToggleState() ? static_cast<float>(1.0 / parameter->maxValue) : 0.0f);
 }
 
 void EditPanel::SyncWithParameters()

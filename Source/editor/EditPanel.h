@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditGestures.h"
 #include "PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,6 +52,8 @@ private:
     int panelHeight = 0;
     juce::String currentGroup;
     juce::LookAndFeel_V4 panelLookAndFeel;
+    // Before the controls, which are deleted first (see the destructor).
+    EditGestures gestures { processor };
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;

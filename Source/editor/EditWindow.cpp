@@ -1,11 +1,21 @@
 #include "EditWindow.h"
 
-ZelEditWindow::ZelEditWindow(EditPanel* panel, bool alwaysOnTop)
-    : juce::DialogWindow("Zel Rotary Parameters", juce::Colours::grey, true)
+ZelEditWindow::ZelEditWindow(EditPanel* panel, bool alwaysOnTop, float scale)
+    : juce::DialogWindow("Zel Rotary Parameters", juce::Colours::grey, true, true, scale)
 {
     setUsingNativeTitleBar(false);
     setContentOwned(panel, true);
-    centreWithSize(getWidth(), getHeight());
+
+    // Centred on the main screen, measured in this window's units: a scaled
+    // window's units are larger than the screen's.
+    auto& desktop = juce::Desktop::getInstance();
+    if (const auto* display = desktop.getDisplays().getPrimaryDisplay())
+    {
+        const auto screen = display->userArea.toFloat() * desktop.getGlobalScaleFactor() / getDesktopScaleFactor();
+        setBounds(getLocalBounds().withCentre(screen.getCentre().roundToInt()));
+    }
+    else
+        centreWithSize(getWidth(), getHeight());
     setVisible(true);
     toFront(true);
     addToDesktop();
@@ -47,7 +57,20 @@ void EditWindowController::Show()
 
     auto* panel = new EditPanel(processor);
     editPanel = panel;
-    editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0);
+    editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0, scale);
+}
+
+void EditWindowController::SetScale(float newScale)
+{
+    if (newScale == scale)
+        return;
+    scale = newScale;
+    if (editWindow == nullptr)
+        return;
+    const bool shown = editWindow->isVisible();
+    Close();
+    if (shown)
+        Show();
 }
 
 void EditWindowController::Sync()

@@ -7,8 +7,9 @@
 class ZelEditWindow : public juce::DialogWindow
 {
 public:
-    // Takes ownership of `panel` and puts the window, centred, on the screen.
-    ZelEditWindow(EditPanel* panel, bool alwaysOnTop);
+    // Takes ownership of `panel` and puts the window, centred, on the
+    // screen, drawn `scale` times its layout size (title bar included).
+    ZelEditWindow(EditPanel* panel, bool alwaysOnTop, float scale = 1.0f);
 
     void closeButtonPressed() override { delete this; }
     void resized() override;
@@ -31,6 +32,11 @@ public:
     // Copies the parameter values into the window's controls, if it exists.
     void Sync();
 
+    // The scale of the editor, which the window takes on. An open window is
+    // made anew at the new scale (a desktop window's scale is fixed when it
+    // is made); a hidden one is closed, and the next Show makes it anew.
+    void SetScale(float newScale);
+
     // Deletes the window, with its panel, if it is open.
     void Close();
 
@@ -41,6 +47,7 @@ private:
     ZelRotaryAudioProcessor& processor;
     juce::Component::SafePointer<ZelEditWindow> editWindow;
     juce::Component::SafePointer<EditPanel> editPanel;
+    float scale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE(EditWindowController)
 };

@@ -17,6 +17,13 @@ enum class EditorImage
     speedLever   // 3 frames of 120 x 40: SLOW, STOP, FAST
 };
 
+// Every picture exists at 1 and at 2 pixels per layout pixel; the editor
+// draws from the 2x ones whenever it is shown larger than 100 %.
+int PictureDensityFor(float scale);
+
 // Decoded once through the image cache. A picture that is missing or does
 // not decode gives an invalid image, which every widget draws as nothing.
-juce::Image LoadEditorImage(EditorImage which);
+juce::Image LoadEditorImage(EditorImage which, int density = 1);
+
+// Draws a picture of the given density over `area`, given in layout pixels.
+void DrawPicture(juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area);

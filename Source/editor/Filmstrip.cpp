@@ -1,6 +1,6 @@
 #include "Filmstrip.h"
 
-void Filmstrip::Set(const juce::Image& strip, int frames, bool horizontal)
+void Filmstrip::Set(const juce::Image& strip, int frames, bool horizontal, int pixelsPerUnit)
 {
     filmStrip = strip;
     if (!strip.isValid() || frames <= 0)
@@ -10,6 +10,7 @@ void Filmstrip::Set(const juce::Image& strip, int frames, bool horizontal)
     }
     numFrames = frames;
     isHorizontal = horizontal;
+    density = juce::jmax(1, pixelsPerUnit);
     frameWidth = horizontal ? strip.getWidth() / frames : strip.getWidth();
     frameHeight = horizontal ? strip.getHeight() : strip.getHeight() / frames;
 }
@@ -24,9 +25,9 @@ void Filmstrip::DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) c
                 sourceX, sourceY, frameWidth, frameHeight);
 }
 
-void FilmstripButton::setImage(const juce::Image& image, int frames, bool horizontal)
+void FilmstripButton::setImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
-    strip.Set(image, frames, horizontal);
+    strip.Set(image, frames, horizontal, density);
     repaint();
 }
 
@@ -35,9 +36,9 @@ void FilmstripButton::paintButton(juce::Graphics& g, bool, bool isButtonDown)
     strip.DrawFrame(g, isButtonDown ? 1 : 0, strip.FrameBounds());
 }
 
-void FilmstripToggleButton::setImage(const juce::Image& image, int frames, bool horizontal)
+void FilmstripToggleButton::setImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
-    strip.Set(image, frames, horizontal);
+    strip.Set(image, frames, horizontal, density);
     repaint();
 }
 
@@ -46,9 +47,9 @@ void FilmstripToggleButton::paint(juce::Graphics& g)
     strip.DrawFrame(g, getToggleState() ? 1 : 0, strip.FrameBounds());
 }
 
-void FilmstripSlider::setImage(const juce::Image& image, int frames, bool horizontal)
+void FilmstripSlider::setImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
-    strip.Set(image, frames, horizontal);
+    strip.Set(image, frames, horizontal, density);
     repaint();
 }
 
@@ -67,9 +68,9 @@ void FilmstripSlider::paint(juce::Graphics& g)
     strip.DrawFrame(g, FrameIndex(), { getWidth() - inset, getHeight() - inset });
 }
 
-void Animation::setImage(const juce::Image& image, int frames, bool horizontal)
+void Animation::setImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
-    strip.Set(image, frames, horizontal);
+    strip.Set(image, frames, horizontal, density);
     currentFrame = 0;
     repaint();
 }

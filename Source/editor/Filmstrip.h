@@ -8,18 +8,23 @@
 struct Filmstrip
 {
     // A null image leaves no frames but keeps the previous frame size.
-    void Set(const juce::Image& strip, int frames, bool horizontal);
+    // `density`: pixels of the image per layout pixel (2 for the pictures
+    // drawn for scales above 100 %).
+    void Set(const juce::Image& strip, int frames, bool horizontal, int density = 1);
 
-    // Draws frame k scaled into dest; nothing when k names no frame.
+    // Draws frame k scaled into dest (layout pixels); nothing when k names
+    // no frame.
     void DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) const;
 
-    juce::Rectangle<int> FrameBounds() const { return { frameWidth, frameHeight }; }
+    // The size of one frame in layout pixels, whatever the density.
+    juce::Rectangle<int> FrameBounds() const { return { frameWidth / density, frameHeight / density }; }
 
     juce::Image filmStrip;
     int numFrames = 0;
     bool isHorizontal = true;
-    int frameWidth = 0;
+    int frameWidth = 0; // in pixels of the image
     int frameHeight = 0;
+    int density = 1;
 };
 
 // Push button: frame 1 while held down, else 0 (mouse-over is not shown).
@@ -28,7 +33,7 @@ class FilmstripButton : public juce::Button
 public:
     FilmstripButton() : juce::Button({}) {}
 
-    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButtonDown) override;
 
     Filmstrip strip;
@@ -42,7 +47,7 @@ class FilmstripToggleButton : public juce::ToggleButton
 {
 public:
     FilmstripToggleButton() = default;
-    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
 
     Filmstrip strip;
@@ -56,7 +61,7 @@ class FilmstripSlider : public juce::Slider
 {
 public:
     FilmstripSlider() = default;
-    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
 
     // (numFrames - 1) x the value's position in the range, truncated: the
@@ -74,7 +79,7 @@ class Animation : public juce::Component
 {
 public:
     Animation() = default;
-    void setImage(const juce::Image& strip, int frames, bool horizontal);
+    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
     void resized() override {}
 

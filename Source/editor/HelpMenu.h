@@ -21,9 +21,10 @@ juce::PopupMenu Build();
 // The web page of a menu item; an empty URL for the others.
 juce::URL AddressFor(int item);
 
-// Opens the menu at the mouse position and acts on the choice. The menu
-// runs asynchronously: the about screen may be gone when it returns.
-void Show(ZelAboutScreen& aboutScreen);
+// Opens the menu at the mouse position, at the scale `scaledLike` is shown
+// at, and acts on the choice. The menu runs asynchronously: the about screen
+// may be gone when it returns.
+void Show(ZelAboutScreen& aboutScreen, juce::Component& scaledLike);
 
 void HandleChoice(int item, ZelAboutScreen* aboutScreen);
 } // namespace HelpMenu

@@ -27,6 +27,7 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     aboutScreen.setSize(kWidth, kHeight);
 
     setSize(kWidth, kHeight);
+    LoadPictures(1);
     CreateAnimation(hornAnimation, 92);
     CreateAnimation(bassAnimation, 122);
 
@@ -35,8 +36,8 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     tooltipLookAndFeel.setColour(juce::TooltipWindow::outlineColourId, juce::Colour(0xff2d0f02));
     tooltipWindow.setLookAndFeel(&tooltipLookAndFeel);
 
-    CreateImgButton(nextButton, LoadEditorImage(EditorImage::upArrow), 424, 4);
-    CreateImgButton(prevButton, LoadEditorImage(EditorImage::downArrow), 424, 28);
+    CreateImgButton(nextButton, 424, 4);
+    CreateImgButton(prevButton, 424, 28);
     for (auto* arrow : { &nextButton, &prevButton })
         arrow->setRepeatSpeed(kRepeatInitialMs, kRepeatMs, -1);
     nextButton.onClick = [this] { ShiftProgram(1); };
@@ -44,24 +45,26 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
 
     CreateProgramLabel();
 
-    CreateImgButton(editButton, LoadEditorImage(EditorImage::edit), 483, 10);
+    CreateImgButton(editButton, 483, 10);
     editButton.onClick = [this] { OpenEditWindow(); };
 
     CreateBypassButton();
 
-    CreateImgButton(helpButton, LoadEditorImage(EditorImage::help), 603, 10);
-    helpButton.onClick = [this] { HelpMenu::Show(aboutScreen); };
+    CreateImgButton(helpButton, 603, 10);
+    helpButton.onClick = [this] { HelpMenu::Show(aboutScreen, helpButton); };
 
-    const auto knobImage = LoadEditorImage(EditorImage::knob);
-    CreateImgKnob(kVolume, volumeKnob, knobImage, 274);
-    CreateImgKnob(kDrive, driveKnob, knobImage, 324);
-    CreateImgKnob(kReverbLevel, reverbKnob, knobImage, 374);
+    CreateImgKnob(kVolume, volumeKnob, 274);
+    CreateImgKnob(kDrive, driveKnob, 324);
+    CreateImgKnob(kReverbLevel, reverbKnob, 374);
 
     CreateSpeedSwitch();
 
     addChildComponent(aboutScreen);
 
     SetTooltips();
+
+    // At the size the user picked last (or the settings' default).
+    ApplyScale();
 
     // One poll before the first paint, so the window opens showing the
     // processor's state.
@@ -80,14 +83,89 @@ ZelRotaryAudioProcessorEditor::~ZelRotaryAudioProcessorEditor()
 
 void ZelRotaryAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    g.drawImageAt(LoadEditorImage(EditorImage::background), 0, 0);
+    DrawPicture(g, LoadEditorImage(EditorImage::background, pictureDensity), getLocalBounds());
 }
 
 void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
 {
-    // The editor listens to the label's mouse; presses elsewhere are ignored.
+    // The editor listens to the label's mouse; a right-click on the
+    // background opens the size menu; other presses are ignored.
     if (e.originalComponent == &programLabel)
         ShowProgramMenu();
+    else if (e.originalComponent == this && e.mods.isPopupMenu())
+        ShowSizeMenu();
+}
+
+void ZelRotaryAudioProcessorEditor::setScaleFactor(float newScale)
+{
+    hostScale = newScale > 0.0f ? newScale : 1.0f;
+    ApplyScale();
+}
+
+void ZelRotaryAudioProcessorEditor::SetUserSize(int percent)
+{
+    if (!EditorSize::IsValid(percent))
+        return;
+    rotaryProcessor.editorSizePercent = percent;
+    ApplyScale();
+}
+
+void ZelRotaryAudioProcessorEditor::ApplyScale()
+{
+    appliedSizePercent = rotaryProcessor.editorSizePercent.load();
+    const float scale = GetScale();
+    // The base class applies the scale as a transform: the layout stays in
+    // layout pixels, and hit areas, fonts and tooltips follow it.
+    juce::AudioProcessorEditor::setScaleFactor(scale);
+    if (PictureDensityFor(scale) != pictureDensity)
+        LoadPictures(PictureDensityFor(scale));
+    editWindow.SetScale(scale);
+}
+
+void ZelRotaryAudioProcessorEditor::LoadPictures(int density)
+{
+    pictureDensity = density;
+    const auto give = [density](auto& widget, EditorImage which, int frames) {
+        widget.setImage(LoadEditorImage(which, density), frames, false, density);
+    };
+    give(hornAnimation, EditorImage::louvreShine, kLouvreFrames);
+    give(bassAnimation, EditorImage::louvreShine, kLouvreFrames);
+    give(nextButton, EditorImage::upArrow, kButtonFrames);
+    give(prevButton, EditorImage::downArrow, kButtonFrames);
+    give(editButton, EditorImage::edit, kButtonFrames);
+    give(bypassButton, EditorImage::bypass, kButtonFrames);
+    give(helpButton, EditorImage::help, kButtonFrames);
+    for (auto* knob : { &volumeKnob, &driveKnob, &reverbKnob })
+        give(*knob, EditorImage::knob, kKnobFrames);
+    give(speedSwitch, EditorImage::speedLever, kSpeedFrames);
+    aboutScreen.SetPictureDensity(density);
+    repaint();
+}
+
+juce::PopupMenu ZelRotaryAudioProcessorEditor::BuildSizeMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader("EDITOR SIZE");
+    for (int percent : EditorSize::kChoices)
+        menu.addItem(percent, juce::String(percent) + " %", true, percent == appliedSizePercent);
+    return menu;
+}
+
+void ZelRotaryAudioProcessorEditor::HandleSizeChoice(int percent)
+{
+    SetUserSize(percent); // 0, a dismissed menu, is no valid size
+}
+
+void ZelRotaryAudioProcessorEditor::ShowSizeMenu()
+{
+    // Scaled like the editor (through the target), opened at the mouse.
+    const auto options = juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(
+        juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
+    juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
+    BuildSizeMenu().showMenuAsync(options, [editor](int result) {
+        if (editor != nullptr)
+            editor->HandleSizeChoice(result);
+    });
 }
 
 void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
@@ -99,18 +177,13 @@ void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
     }
     const int index = FindParamIndex(slider->getComponentID().toRawUTF8());
     if (index >= 0)
-        WriteParameter(index, static_cast<float>(slider->getValue()));
+        gestures.Write(index, static_cast<float>(slider->getValue()));
 }
 
 void ZelRotaryAudioProcessorEditor::buttonClicked(juce::Button* button)
 {
     if (FindParamIndex(button->getComponentID().toRawUTF8()) == kBypass)
-        WriteParameter(kBypass, button->getToggleState() ? 1.0f : 0.0f);
-}
-
-void ZelRotaryAudioProcessorEditor::WriteParameter(int index, float value)
-{
-    rotaryProcessor.parameters[index]->SetFromPlugin(value);
+        gestures.Write(kBypass, button->getToggleState() ? 1.0f : 0.0f);
 }
 
 void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
@@ -120,21 +193,19 @@ void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
     const int n = static_cast<int>(switchValue * 127.0);
     const bool stop = n >= 32 && n <= 95;
     const bool fast = n >= 96;
-    WriteParameter(kRunStop, stop ? 1.0f : 0.0f);
-    WriteParameter(kSlowFast, fast ? 1.0f : 0.0f);
+    gestures.Write(kRunStop, stop ? 1.0f : 0.0f);
+    gestures.Write(kSlowFast, fast ? 1.0f : 0.0f);
 }
 
-void ZelRotaryAudioProcessorEditor::CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y)
+void ZelRotaryAudioProcessorEditor::CreateImgButton(FilmstripButton& button, int x, int y)
 {
-    button.setImage(image, kButtonFrames, false);
     button.setBounds(button.strip.FrameBounds().withPosition(x, y));
     button.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     addAndMakeVisible(button);
 }
 
-void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlider& knob, const juce::Image& image, int x)
+void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlider& knob, int x)
 {
-    knob.setImage(image, kKnobFrames, false);
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     knob.setRange(0.0, 1.0, 0.0);
@@ -142,13 +213,13 @@ void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlide
     knob.setSliderSnapsToMousePosition(false);
     knob.setMouseDragSensitivity(128);
     knob.addListener(this);
+    gestures.Watch(knob);
     knob.setComponentID(FxParams[paramIndex].id);
     addAndMakeVisible(knob);
 }
 
 void ZelRotaryAudioProcessorEditor::CreateAnimation(Animation& animation, int y)
 {
-    animation.setImage(LoadEditorImage(EditorImage::louvreShine), kLouvreFrames, false);
     animation.setBounds(animation.strip.FrameBounds().withPosition(0, y));
     addAndMakeVisible(animation);
 }
@@ -157,8 +228,11 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
 {
     programLabel.addMouseListener(this, false);
     programLabel.setBounds(270, 14, 140, 28);
+    // A damaged user bank is reported even though the factory programs stand
+    // in for it, so that the user knows their own bank was not read.
     const auto name = rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram());
-    programLabel.setText(name.isEmpty() ? "Couldn't load Programs!" : name, juce::dontSendNotification);
+    const bool failed = name.isEmpty() || rotaryProcessor.programs.UserBankDamaged();
+    programLabel.setText(failed ? "Couldn't load Programs!" : name, juce::dontSendNotification);
     programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     programLabel.setColour(juce::Label::textColourId, kProgramTextColour);
     programLabel.setEditable(false);
@@ -168,7 +242,6 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
 
 void ZelRotaryAudioProcessorEditor::CreateBypassButton()
 {
-    bypassButton.setImage(LoadEditorImage(EditorImage::bypass), kButtonFrames, false);
     bypassButton.setBounds(bypassButton.strip.FrameBounds().withPosition(543, 10));
     bypassButton.setComponentID(FxParams[kBypass].id);
     bypassButton.addListener(this);
@@ -177,7 +250,6 @@ void ZelRotaryAudioProcessorEditor::CreateBypassButton()
 
 void ZelRotaryAudioProcessorEditor::CreateSpeedSwitch()
 {
-    speedSwitch.setImage(LoadEditorImage(EditorImage::speedLever), kSpeedFrames, false);
     speedSwitch.setSliderStyle(juce::Slider::RotaryHorizontalDrag);
     speedSwitch.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     speedSwitch.setRange(0.0, 1.0, 0.5);
@@ -185,6 +257,7 @@ void ZelRotaryAudioProcessorEditor::CreateSpeedSwitch()
     speedSwitch.setMouseDragSensitivity(40);
     speedSwitch.setComponentID(FxParams[kSlowFast].id);
     speedSwitch.addListener(this);
+    gestures.Watch(speedSwitch);
     addAndMakeVisible(speedSwitch);
 }
 

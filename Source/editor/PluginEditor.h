@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AboutScreen.h"
+#include "EditGestures.h"
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "PluginProcessor.h"
@@ -38,6 +39,19 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override {}
     void mouseDown(const juce::MouseEvent& e) override;
+
+    // The host's scale (VST3 content scale, LV2 ui:scaleFactor). The editor
+    // is shown at that scale times the size the user picked.
+    void setScaleFactor(float newScale) override;
+
+    // The user's size pick in percent (a menu on the editor's background);
+    // the processor keeps it in its state.
+    void SetUserSize(int percent);
+    float GetScale() const { return hostScale * static_cast<float>(appliedSizePercent) / 100.0f; }
+
+    // The size menu: its items and what a choice does.
+    juce::PopupMenu BuildSizeMenu() const;
+    void HandleSizeChoice(int percent);
     void sliderValueChanged(juce::Slider* slider) override;
     void buttonClicked(juce::Button* button) override;
 
@@ -50,6 +64,9 @@ public:
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     ZelRotaryAudioProcessor& rotaryProcessor;
+    // Before the controls: a knob dragged while the editor closes ends its
+    // drag, and with it the gesture, in its destructor.
+    EditGestures gestures { rotaryProcessor };
     juce::Label programLabel;
     FilmstripButton nextButton;
     FilmstripButton prevButton;
@@ -67,17 +84,22 @@ public:
     EditWindowController editWindow { rotaryProcessor };
 
 private:
-    void CreateImgButton(FilmstripButton& button, const juce::Image& image, int x, int y);
-    void CreateImgKnob(int paramIndex, FilmstripSlider& knob, const juce::Image& image, int x);
+    void CreateImgButton(FilmstripButton& button, int x, int y);
+    void CreateImgKnob(int paramIndex, FilmstripSlider& knob, int x);
     void CreateAnimation(Animation& animation, int y);
     void CreateProgramLabel();
     void CreateBypassButton();
     void CreateSpeedSwitch();
     void SetTooltips();
 
-    // Sets the value and tells the host, as every change made in the plug-in.
-    void WriteParameter(int index, float value);
     void WriteSpeed(double switchValue);
+
+    // Shows the editor at the host's scale times the processor's size pick,
+    // drawn from the pictures made for that scale; the edit window follows.
+    void ApplyScale();
+    // Gives every widget its strip of the given density (1 or 2).
+    void LoadPictures(int density);
+    void ShowSizeMenu();
 
     // Program navigation.
     void ShowProgramMenu();
@@ -88,6 +110,10 @@ private:
     using BasicWindow = ZelEditWindow;
     void OpenEditWindow() { editWindow.Show(); }
     void SyncEditWindow() { editWindow.Sync(); }
+
+    float hostScale = 1.0f;
+    int appliedSizePercent = EditorSize::kDefault;
+    int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)
 };

@@ -146,6 +146,14 @@ def cmd_maxabs(a):
     return "maxabs", float(np.abs(read_wav(a.file)[1]).max())
 
 
+def cmd_maxdiff(a):
+    """Largest sample difference between two files of one shape, all channels."""
+    x, y = read_wav(a.file)[1], read_wav(a.ref)[1]
+    if x.shape != y.shape:
+        sys.exit(f"different shapes: {x.shape} and {y.shape}")
+    return "maxdiff", float(np.abs(x.astype(np.float64) - y).max())
+
+
 def cmd_lrdiff(a):
     frames = read_wav(a.file)[1]
     return "lrdiff", float(np.abs(frames[:, 0] - frames[:, 1]).max())
@@ -284,6 +292,8 @@ def main():
         p.error("sidebands needs --carrier")
     if a.command == "amrate" and a.search is None:
         p.error("amrate needs --search")
+    if a.command == "maxdiff" and a.ref is None:
+        p.error("maxdiff needs --ref")
     if a.command == "settle" and (a.ref is None or a.frm is None):
         p.error("settle needs --ref and --from")
     name, value = globals()["cmd_" + a.command](a)

@@ -47,8 +47,12 @@ e2e_finish() {
     echo "$1"
 }
 
-# zr <arguments...>: zel-render on the bundle.
-zr() { "$ZR" --plugin "$BUNDLE" "$@"; }
+# zr <arguments...>: zel-render on the bundle, after the setup options a
+# script puts in ZR_SETUP (e.g. --defaults: a fresh instance stands on the
+# first factory program, while a stage's measurements start from the table's
+# defaults).
+ZR_SETUP=()
+zr() { "$ZR" --plugin "$BUNDLE" "${ZR_SETUP[@]}" "$@"; }
 
 # render <arguments...>: zel-render on the bundle; a failure is counted with
 # the end of its message.

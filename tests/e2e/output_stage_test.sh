@@ -8,6 +8,8 @@ set -uo pipefail
 
 source "$(dirname "$(realpath "$0")")/common.sh"
 e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
+# The measurements assume the table's defaults.
+ZR_SETUP=(--defaults)
 e2e_need_analysis
 
 # Rotary off and reverb Level 0 leave the output stage alone on the path: a

@@ -70,12 +70,28 @@ cat > expected_params.txt <<'TABLE'
 36 rev_ls "Low Shelf" 100
 TABLE
 # Table parameters as printed: index id "name" default_int, and the current
-# value equal to the default on a fresh instance.
+# value. A fresh instance with no user files starts on the first factory
+# program: every value is its default but those the program sets.
 params_of() {
     sed -n 's/^param \([0-9]*\) \([a-z_]*\) \(".*"\) default=[^ ]* default_int=\([0-9]*\) value=[^ ]* value_int=\([0-9]*\) .*/\1 \2 \3 \4 \5/p' "$1"
 }
-params_of info.txt | awk '{ if ($NF != $(NF-1)) print "value differs from default: " $0; NF--; print }' > actual_params.txt
+awk '/^program:/ { n++ } n == 1 && /=/ { gsub(/ /, ""); sub(/=/, " "); print }' \
+    "$E2E_DIR/../../presets/factory-presets.txt" > first_program.txt
+[[ -s first_program.txt ]] || fail "the first factory program sets nothing"
+params_of info.txt | awk 'NR == FNR { set[$1] = $2; next }
+    { want = ($2 in set) ? set[$2] : $(NF-1); if ($NF != want) print "value differs from program 0: " $0; NF--; print }' \
+    first_program.txt - > actual_params.txt
 diff -u expected_params.txt actual_params.txt > params.diff || fail "parameter table as the host sees it: $(cat params.diff)"
+
+# Without any user file the host still sees 128 named factory programs, and
+# one bypass, which is BYPASS.
+expect_line 'programs 128'
+named=$(grep -cE '^program [0-9]+ ".+"$' info.txt)
+[[ $named -eq 128 ]] || fail "expected 128 named programs without user files, found $named"
+expect_line "program 0 \"$(sed -n 's/^program: //p' "$E2E_DIR/../../presets/factory-presets.txt" | head -1)\""
+expect_line 'current-program 0'
+expect_line 'bypass-param 0 "BYPASS"'
+grep -qiE '^param [0-9]+ - "Bypass"' info.txt && fail "a second bypass parameter is listed"
 
 # --- bypass is bit-exact; odd frames pass through at 96000 -----------------
 for rate in 44100 48000; do

@@ -8,6 +8,8 @@ set -uo pipefail
 
 source "$(dirname "$(realpath "$0")")/common.sh"
 e2e_start "<zel-render> <ZelRotary.vst3>" 2 "$@"
+# The measurements assume the table's defaults.
+ZR_SETUP=(--defaults)
 e2e_need_analysis
 
 # Rotary off: the impulse passes the chain dry in frame 0 and the reverb's

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "EditorTestSupport.h"
 #include "editor/HelpMenu.h"
 #include "editor/PluginEditor.h"
@@ -7,15 +8,17 @@
 #include <functional>
 
 // Pictures of the editor for the documentation: set ZEL_SCREENSHOT_DIR to
-// the folder that receives editor.png, the areas of its text and about.png.
+// the folder that receives editor-100.png, editor-150.png, editor-200.png,
+// the areas of their text (editor-100-text-areas.txt...) and about.png. The
+// editor shows the factory programs, as after an installation.
 namespace
 {
-void WritePng(juce::Component& c, const juce::File& file)
+void WritePng(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(c.createComponentSnapshot(c.getLocalBounds()), out));
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
 }
 
 // The areas of the visible labels, one "x y width height" line each. Text is
@@ -42,7 +45,7 @@ void WriteTextAreas(juce::Component& top, const juce::File& file)
 }
 } // namespace
 
-TEST(EditorScreenshot, DefaultStateAndAboutScreen)
+TEST(EditorScreenshot, DefaultStateAtEachSizeAndAboutScreen)
 {
     const auto folderName = juce::SystemStats::getEnvironmentVariable("ZEL_SCREENSHOT_DIR", {});
     if (folderName.isEmpty())
@@ -50,12 +53,25 @@ TEST(EditorScreenshot, DefaultStateAndAboutScreen)
     const juce::File folder(juce::File::getCurrentWorkingDirectory().getChildFile(folderName));
     ASSERT_TRUE(folder.createDirectory());
 
-    auto processor = editortest::MakeProcessor();
+    TestDataFolder data;
+    ASSERT_TRUE(juce::File(ZEL_FACTORY_BANK_FILE).copyFileTo(data.File(ZelPrograms::kBankFileName)));
+    auto processor = data.MakeProcessor();
     ZelRotaryAudioProcessorEditor editor(*processor);
-    WritePng(editor, folder.getChildFile("editor.png"));
-    WriteTextAreas(editor, folder.getChildFile("editor-text-areas.txt"));
+    editortest::HostWindow host(editor);
 
+    const std::pair<float, const char*> sizes[] = { { 1.0f, "editor-100.png" }, { 1.5f, "editor-150.png" },
+                                                    { 2.0f, "editor-200.png" } };
+    for (auto [scale, name] : sizes)
+    {
+        editor.setScaleFactor(scale);
+        const auto image = host.createComponentSnapshot(host.getLocalBounds());
+        EXPECT_EQ(image.getWidth(), juce::roundToInt(680.0f * scale));
+        WritePng(image, folder.getChildFile(name));
+        WriteTextAreas(host, folder.getChildFile(juce::String(name).replace(".png", "-text-areas.txt")));
+    }
+
+    editor.setScaleFactor(1.0f);
     HelpMenu::HandleChoice(HelpMenu::about, &editor.aboutScreen);
     editor.aboutScreen.aboutAnimator.cancelAllAnimations(true);
-    WritePng(editor, folder.getChildFile("about.png"));
+    WritePng(host.createComponentSnapshot(host.getLocalBounds()), folder.getChildFile("about.png"));
 }

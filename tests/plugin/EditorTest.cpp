@@ -249,9 +249,24 @@ TEST_F(Editor, LouvresFollowTheRunningRotors)
     EXPECT_EQ(editor->bassAnimation.currentFrame, ZelRotaryAudioProcessorEditor::UI_Timer::LouvreFrame(bass, 73));
 }
 
-TEST_F(Editor, ProgramLabelSaysSoWhenNoBankLoaded)
+TEST_F(Editor, ProgramLabelShowsTheFactoryProgramWithoutAUserBank)
 {
-    EXPECT_EQ(editor->programLabel.getText(), "Couldn't load Programs!");
+    EXPECT_TRUE(processor->getProgramName(0).isNotEmpty());
+    EXPECT_EQ(editor->programLabel.getText(), processor->getProgramName(0));
+}
+
+TEST(EditorProgramLabel, SaysSoWhenTheUserBankIsDamaged)
+{
+    const auto folder = juce::File::createTempFile("zel-damaged-bank");
+    folder.createDirectory();
+    folder.getChildFile(ZelPrograms::kBankFileName).replaceWithText("not a bank");
+    {
+        ZelRotaryAudioProcessor processor(folder.getFullPathName() + "/");
+        ZelRotaryAudioProcessorEditor editor(processor);
+        EXPECT_EQ(editor.programLabel.getText(), "Couldn't load Programs!");
+        EXPECT_TRUE(processor.getProgramName(0).isNotEmpty()); // the factory programs stand in
+    }
+    folder.deleteRecursively();
 }
 
 TEST_F(Editor, ShiftProgramStopsAtBothEnds)

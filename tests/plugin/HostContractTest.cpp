@@ -249,3 +249,53 @@ TEST(HostContract, AThousandInstancesComeAndGo)
         }
     }
 }
+
+// Hosts get one bypass: BYPASS itself, in every format but LV2, whose
+// wrapper would write its enabled port into a declared bypass every block.
+TEST(HostContract, BypassIsTheHostsBypassExceptInLv2)
+{
+    struct Case { juce::AudioProcessor::WrapperType wrapper; bool declared; };
+    const Case cases[] = {
+        {juce::AudioProcessor::wrapperType_VST3, true},
+        {juce::AudioProcessor::wrapperType_Standalone, true},
+        {juce::AudioProcessor::wrapperType_Undefined, true},
+        {juce::AudioProcessor::wrapperType_LV2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::AudioProcessor::getWrapperTypeDescription(c.wrapper));
+        juce::AudioProcessor::setTypeOfNextNewPlugin(c.wrapper);
+        auto p = MakeProcessor();
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+        EXPECT_EQ(p->getBypassParameter(), c.declared ? p->parameters[kBypass] : nullptr);
+    }
+}
+
+// After ForgetHistory (an LV2 host's activate) the plug-in sounds exactly as
+// a new instance with the same values, whatever it processed before: at the
+// rate the core was made for and at one that rebuilt it.
+TEST(HostContract, ForgettingHistorySoundsLikeANewInstance)
+{
+    for (const double rate : {44100.0, 48000.0})
+    {
+        SCOPED_TRACE(rate);
+        auto fresh = MakeProcessor();
+        auto used = MakeProcessor();
+        fresh->prepareToPlay(rate, 512);
+        used->prepareToPlay(rate, 512);
+        int64_t position = 0;
+        for (int block = 0; block < 8; ++block)
+            RunBlock(*used, 512, position);
+        used->ForgetHistory();
+
+        juce::AudioBuffer<float> a(2, 4096), b(2, 4096);
+        FillInput(a, 0);
+        b.makeCopyOf(a);
+        juce::MidiBuffer midi;
+        fresh->processBlock(a, midi);
+        used->processBlock(b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 4096; ++i)
+                ASSERT_EQ(a.getSample(ch, i), b.getSample(ch, i)) << "channel " << ch << " frame " << i;
+    }
+}

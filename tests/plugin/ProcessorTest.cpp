@@ -38,6 +38,17 @@ void RunSilentBlock(ZelRotaryAudioProcessor& p)
     auto buffer = TestBlock(16);
     RunBlock(p, buffer);
 }
+
+// A fresh instance stands on the first factory program: its entries over
+// the table defaults.
+float StartValue(const ZelRotaryAudioProcessor& p, int index)
+{
+    int n = FxParams[index].defaultValue;
+    for (const auto& entry : p.programs.Record(0).entries)
+        if (FindParamIndex(entry.id) == index)
+            n = entry.value;
+    return ToNormalisedValue(FxParams[index].maxValue, n);
+}
 } // namespace
 
 TEST(Processor, ParametersFollowTheTable)
@@ -55,7 +66,7 @@ TEST(Processor, ParametersFollowTheTable)
         EXPECT_EQ(p->parameters[i]->paramId, juce::String(FxParams[i].id));
         const float def = static_cast<float>(FxParams[i].defaultValue) / static_cast<float>(FxParams[i].maxValue);
         EXPECT_EQ(params[i]->getDefaultValue(), def);
-        EXPECT_EQ(params[i]->getValue(), def);
+        EXPECT_EQ(params[i]->getValue(), StartValue(*p, i));
         EXPECT_TRUE(params[i]->isMetaParameter());
         EXPECT_TRUE(params[i]->isAutomatable());
         EXPECT_FALSE(params[i]->isDiscrete());

@@ -50,17 +50,88 @@ TestBank MakeBank()
 }
 } // namespace
 
-TEST(Programs, WithoutABankEveryProgramIsEmptyAndSelectsTheDefaults)
+namespace
 {
-    TestDataFolder folder;
-    auto p = folder.MakeProcessor();
-    EXPECT_EQ(p->getNumPrograms(), 128);
-    EXPECT_EQ(p->getCurrentProgram(), 0);
+// The bank file the build writes from the preset list, as records.
+std::vector<ZelPrograms::ProgramRecord> FactoryRecords()
+{
+    juce::MemoryBlock data;
+    EXPECT_TRUE(juce::File(ZEL_FACTORY_BANK_FILE).loadFileAsData(data));
+    EXPECT_EQ(data.getSize(), ZelPrograms::kBankFileSize);
+    std::vector<ZelPrograms::ProgramRecord> records(ZelPrograms::kNumPrograms);
+    std::memcpy(records.data(), data.getData(), std::min(data.getSize(), ZelPrograms::kBankFileSize));
+    return records;
+}
+
+// Every program named as in the factory bank, and program 0's entries applied.
+void ExpectFactoryPrograms(const ZelRotaryAudioProcessor& p)
+{
+    const auto factory = FactoryRecords();
     for (int i = 0; i < 128; ++i)
-        EXPECT_TRUE(p->getProgramName(i).isEmpty());
-    p->parameters[kDrive]->setValue(1.0f);
-    p->setCurrentProgram(7);
-    ExpectDefaultsExcept(*p, {});
+        EXPECT_EQ(p.programs.GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
+    EXPECT_EQ(p.currentProgram.load(), 0);
+    for (const auto& entry : factory[0].entries)
+        if (entry.id[0] != 0)
+            EXPECT_EQ(IntegerValue(p, FindParamIndex(entry.id)), entry.value) << entry.id;
+}
+} // namespace
+
+TEST(Programs, WithoutAUserBankTheFactoryProgramsStandIn)
+{
+    // An empty folder, and a folder that does not exist at all.
+    TestDataFolder folder;
+    const auto missing = folder.File("no such folder").getFullPathName() + "/";
+    for (const auto& dataFolder : {folder.File("").getFullPathName() + "/", missing})
+    {
+        SCOPED_TRACE(dataFolder);
+        ZelRotaryAudioProcessor p(dataFolder);
+        EXPECT_EQ(p.getNumPrograms(), 128);
+        ExpectFactoryPrograms(p);
+        EXPECT_FALSE(p.programs.UserBankDamaged());
+        for (int i = 0; i < 128; ++i)
+            EXPECT_TRUE(p.getProgramName(i).isNotEmpty()) << i;
+    }
+}
+
+TEST(Programs, TheBuiltInBankIsTheGeneratedBankFile)
+{
+    const auto factory = FactoryRecords();
+    ProgramBank bank;
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ(std::memcmp(&bank.Record(i), &factory[static_cast<size_t>(i)], sizeof(ZelPrograms::ProgramRecord)), 0)
+            << i;
+}
+
+// A bank file that is there but cannot be used: the factory programs stand
+// in, so the host never sees a nameless list, and the damage is reported.
+TEST(Programs, ADamagedUserBankLeavesTheFactoryProgramsAndIsReported)
+{
+    struct Case { const char* what; size_t size; int32_t tag; bool asFolder; };
+    const Case cases[] = {
+        {"empty file", 0, ZelPrograms::kRecordTag, false},
+        {"truncated", ZelPrograms::kBankFileSize / 2, ZelPrograms::kRecordTag, false},
+        {"one byte long", ZelPrograms::kBankFileSize + 1, ZelPrograms::kRecordTag, false},
+        {"untagged", ZelPrograms::kBankFileSize, 0, false},
+        {"a folder in its place", 0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestDataFolder folder;
+        if (c.asFolder)
+            folder.File(ZelPrograms::kBankFileName).createDirectory();
+        else if (c.size == 0)
+            folder.File(ZelPrograms::kBankFileName).create();
+        else
+        {
+            auto bank = MakeBank();
+            bank.records[0].tag = c.tag;
+            bank.WriteTo(folder, c.size);
+        }
+        auto p = folder.MakeProcessor();
+        EXPECT_TRUE(p->programs.UserBankDamaged());
+        ExpectFactoryPrograms(*p);
+    }
 }
 
 TEST(Programs, ABankIsLoadedAndProgramZeroAppliedAtConstruction)
@@ -106,8 +177,13 @@ TEST(Programs, BanksOfTheWrongSizeOrTagAreIgnored)
         bank.records[1].tag = c.tag1;
         bank.WriteTo(folder, c.size);
         auto p = folder.MakeProcessor();
-        EXPECT_EQ(p->getProgramName(3), c.accepted ? "Volume and Drive" : "");
-        EXPECT_EQ(IntegerValue(*p, kAmbience), c.accepted ? 10 : 64);
+        const auto factory = FactoryRecords();
+        EXPECT_EQ(p->getProgramName(3), c.accepted ? "Volume and Drive" : juce::String(factory[3].name));
+        EXPECT_EQ(p->programs.UserBankDamaged(), !c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(IntegerValue(*p, kAmbience), 10);
+        else
+            ExpectFactoryPrograms(*p);
     }
 }
 

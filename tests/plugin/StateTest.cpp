@@ -149,8 +149,9 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
         EXPECT_EQ(Values(*p), before);
         EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()), static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
     }
+    const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
-    EXPECT_EQ(IntegerValue(*p, kDrive), 0);
+    EXPECT_EQ(Values(*p), before);
 }
 
 TEST(State, ALengthFieldBeyondTheBlockReadsOnlyTheBlock)
@@ -165,4 +166,52 @@ TEST(State, ALengthFieldBeyondTheBlockReadsOnlyTheBlock)
                             static_cast<const char*>(framed.getData()) + framed.getSize() - 1);
     p->setStateInformation(exact.data(), static_cast<int>(exact.size()));
     EXPECT_EQ(IntegerValue(*p, kDrive), 127);
+}
+
+TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
+{
+    TestDataFolder folder;
+    auto p = folder.MakeProcessor();
+    juce::MemoryBlock at100, at150;
+    p->getStateInformation(at100);
+    p->editorSizePercent = 150;
+    p->getStateInformation(at150);
+
+    // At 100 % the block is the values alone, as before the size existed;
+    // another size adds one element that a reader of "PARAM" passes over.
+    const std::string text100(static_cast<const char*>(at100.getData()) + 8, at100.getSize() - 9);
+    const std::string text150(static_cast<const char*>(at150.getData()) + 8, at150.getSize() - 9);
+    auto expected = text100;
+    expected.insert(expected.rfind("</ZelROTARYPRESET>"), "<EDITOR SizePercent=\"150\"/>");
+    EXPECT_EQ(text150, expected);
+    EXPECT_EQ(text100.find("EDITOR"), std::string::npos);
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(static_cast<const char*>(at150.getData()) + 4), at150.getSize() - 9);
+
+    auto q = folder.MakeProcessor();
+    q->parameters[kDrive]->setValue(1.0f);
+    q->setStateInformation(at150.getData(), static_cast<int>(at150.getSize()));
+    EXPECT_EQ(Values(*q), Values(*p));
+    EXPECT_EQ(q->editorSizePercent.load(), 150);
+}
+
+TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
+{
+    TestDataFolder folder;
+    const std::pair<const char*, int> cases[] = {
+        { "<EDITOR SizePercent=\"175\"/>", 175 }, { "<editor SizePercent=\"200\"/>", 200 },
+        { "<EDITOR SizePercent=\"130\"/>", 130 }, { "<EDITOR SizePercent=\"99\"/>", 100 },
+        { "<EDITOR SizePercent=\"201\"/>", 100 }, { "<EDITOR SizePercent=\"big\"/>", 100 },
+        { "<EDITOR/>", 100 },                     { "", 100 },
+    };
+    for (auto [element, expected] : cases)
+    {
+        SCOPED_TRACE(element);
+        auto p = folder.MakeProcessor();
+        p->editorSizePercent = 125;
+        const auto block = Frame(juce::String("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/>") + element
+                                 + "</ZelROTARYPRESET>");
+        p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_EQ(p->editorSizePercent.load(), expected);
+        EXPECT_EQ(IntegerValue(*p, kDrive), 127);
+    }
 }

@@ -33,14 +33,18 @@ fail() {
     exit 1
 }
 
-# Make the prefix before ctest, whose test discovery has a time limit.
+# Make the prefix before ctest, whose test discovery has a time limit, and
+# keep one Wine server running through the ctest run instead of one started
+# and stopped around each of its short test processes.
 "${wine[@]}" cmd /c exit
-
+wineserver -w
+wineserver -p
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     openbox >/dev/null 2>&1 &
     sleep 1
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 900
-' "$cross"
+' "$cross" || { wineserver -k; exit 1; }
+wineserver -k
 
 # The zip holds the standard VST3 bundle layout, the apps, the examples and
 # the licences.
@@ -114,9 +118,12 @@ wineserver -w
 ! "${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left its registry key"
 echo "ok: the silent uninstaller removes all it installed"
 
-# The editor drawn by the Windows build, against the Linux build's picture.
-# Debian's python3 has the numpy and PIL that deps.sh installs; the first
-# python3 on the PATH may not.
-/usr/bin/python3 tests/windows/compare_screenshots.py "$native/screenshots/editor.png" "$cross/screenshots/editor.png" \
-    "$native/screenshots/editor-text-areas.txt" || fail "the Windows editor differs from the Linux one"
-echo "ok: the Windows editor matches the Linux one outside the text"
+# The editor drawn by the Windows build at each size, against the Linux
+# build's pictures. Debian's python3 has the numpy and PIL that deps.sh
+# installs; the first python3 on the PATH may not.
+for size in 100 150 200; do
+    /usr/bin/python3 tests/windows/compare_screenshots.py "$native/screenshots/editor-$size.png" \
+        "$cross/screenshots/editor-$size.png" "$native/screenshots/editor-$size-text-areas.txt" \
+        || fail "the Windows editor at $size % differs from the Linux one"
+done
+echo "ok: the Windows editor matches the Linux one outside the text at every size"

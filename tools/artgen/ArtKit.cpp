@@ -46,7 +46,7 @@ static Colour mix3 (const WoodStyle& s, float v)
                     : s.mid.interpolatedWith (s.light, (v - 0.5f) * 2.0f);
 }
 
-void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s)
+void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s, int scale)
 {
     area = area.getIntersection (image.getBounds());
     Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
@@ -56,8 +56,8 @@ void fillWood (Image& image, Rectangle<int> area, const WoodStyle& s)
     {
         for (int px = 0; px < area.getWidth(); ++px)
         {
-            const float x = (float) (px + area.getX());
-            const float y = (float) (py + area.getY());
+            const float x = unitsOfPixel (px + area.getX(), scale);
+            const float y = unitsOfPixel (py + area.getY(), scale);
 
             // The growth rings: nearly horizontal lines that wander slowly and
             // bunch together or spread apart along the board.
@@ -131,7 +131,11 @@ void brushStreaks (Graphics& g, Rectangle<float> area, uint32_t seed, float stre
 //==============================================================================
 juce::Font captionFont (float height, float tracking)
 {
-    juce::Font f (height, juce::Font::bold);
+    // Named, not the framework's default sans-serif: that one is the first
+    // of a list of typefaces the machine happens to have (installing Wine
+    // brings one that outranks the rest), and the pictures must come out
+    // the same on every build machine. Debian always has this one.
+    juce::Font f ("DejaVu Sans", height, juce::Font::bold);
     f.setExtraKerningFactor (tracking);
     return f;
 }

@@ -47,7 +47,9 @@ float valueNoise (float x, float y, uint32_t seed) noexcept; // smooth, 0..1
 float fbm (float x, float y, uint32_t seed, int octaves) noexcept;
 
 //==============================================================================
-// Wood: fills the given area of an ARGB image with horizontal grain.
+// Wood: fills the given area of an ARGB image with horizontal grain. The
+// image holds `scale` pixels per unit of the drawing; the grain is a function
+// of drawing units, so every scale shows the same board.
 struct WoodStyle
 {
     Colour dark  { 0xff3a1c0b };
@@ -57,7 +59,14 @@ struct WoodStyle
     float warp       = 9.0f;   // how strongly the rings wander
     uint32_t seed    = 1;
 };
-void fillWood (Image& image, Rectangle<int> area, const WoodStyle& style);
+void fillWood (Image& image, Rectangle<int> area, const WoodStyle& style, int scale = 1);
+
+// Where the centre of pixel p of an image with `scale` pixels per unit lies,
+// in the units in which a 1x pixel's centre is its own index.
+inline float unitsOfPixel (int p, int scale) noexcept
+{
+    return ((float) p + 0.5f) / (float) scale - 0.5f;
+}
 
 //==============================================================================
 // Shapes and shading.

@@ -50,13 +50,15 @@ Image stackFrames (const juce::Array<Image>& frames)
     return strip;
 }
 
+// Draws a w x h layout-pixel picture at `scale` pixels per layout pixel.
 template <typename DrawFn>
-Image renderSupersampled (int w, int h, DrawFn&& draw)
+Image renderSupersampled (int w, int h, int scale, DrawFn&& draw)
 {
-    Image big (Image::ARGB, w * ss, h * ss, true);
+    const int factor = ss * scale;
+    Image big (Image::ARGB, w * factor, h * factor, true);
     {
         Graphics g (big);
-        g.addTransform (juce::AffineTransform::scale ((float) ss));
+        g.addTransform (juce::AffineTransform::scale ((float) factor));
         draw (g);
     }
     return downsample (big, ss);
@@ -636,17 +638,18 @@ Image frameOf (const Image& strip, int numFrames, int index)
     return strip.getClippedImage ({ 0, index * h, strip.getWidth(), h });
 }
 
-Image makeBackground()
+Image makeBackground (int scale)
 {
     using namespace layout;
-    Image img (Image::ARGB, windowW, windowH, true);
+    Image img (Image::ARGB, windowW * scale, windowH * scale, true);
     WoodStyle wood;
     wood.seed = 11u;
     wood.warp = 18.0f;
     wood.ringScale = 0.12f;
-    fillWood (img, { 0, barH, windowW, windowH - barH }, wood);
+    fillWood (img, Rectangle<int> (0, barH, windowW, windowH - barH) * scale, wood, scale);
     {
         Graphics g (img);
+        g.addTransform (juce::AffineTransform::scale ((float) scale));
         drawCabinetShading (g);
         drawGroove (g, { 11.5f, 73.5f, 245.0f, 143.0f });
         drawGroove (g, { 423.5f, 73.5f, 245.0f, 143.0f });
@@ -663,10 +666,11 @@ Image makeBackground()
     return img.convertedToFormat (Image::RGB);
 }
 
-Image makeLouvreStrip()
+Image makeLouvreStrip (int scale)
 {
     using namespace layout;
-    Image strip (Image::ARGB, windowW, stripH * frames::louvre, true);
+    const int frameH = stripH * scale;
+    Image strip (Image::ARGB, windowW * scale, frameH * frames::louvre, true);
     Image::BitmapData data (strip, Image::BitmapData::writeOnly);
     const float rows[stripH] = { 0.45f, 1.0f, 0.9f, 0.35f };
 
@@ -690,83 +694,87 @@ Image makeLouvreStrip()
         const float xBack = 340.0f - 330.0f * std::sin (beta);
         const float sigmaFront = 9.0f + 24.0f * front;
 
-        for (int x = 0; x < windowW; ++x)
+        for (int px = 0; px < windowW * scale; ++px)
         {
-            const float mask = slotMask ((float) x + 0.5f);
+            const float x = unitsOfPixel (px, scale);
+            const float mask = slotMask (x + 0.5f);
             if (mask <= 0.0f)
                 continue;
-            const float dxF = ((float) x - xFront) / sigmaFront;
-            const float dxB = ((float) x - xBack) / 46.0f;
+            const float dxF = (x - xFront) / sigmaFront;
+            const float dxB = (x - xBack) / 46.0f;
             const float core = std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF);
             const float glint = std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF * 9.0f);
             const float haze = 0.25f * back * std::exp (-0.5f * dxB * dxB)
                              + 0.15f * std::pow (front, 0.6f) * std::exp (-0.5f * dxF * dxF / 9.0f);
 
-            for (int y = 0; y < stripH; ++y)
+            for (int py = 0; py < frameH; ++py)
             {
+                // Each of the four rows of the shine covers `scale` pixel rows.
+                const int y = py / scale;
                 const float a = mask * (rows[y] * (core + haze) + (y == 1 ? 0.6f * glint : 0.0f));
                 const float alpha = juce::jlimit (0.0f, 1.0f, 1.0f - std::exp (-1.8f * a));
                 if (alpha < 1.0f / 255.0f)
                     continue;
                 const Colour warm (0xffffc88a), hot (0xfffffaf0);
                 const Colour c = warm.interpolatedWith (hot, juce::jlimit (0.0f, 1.0f, 1.2f * (core + glint) * rows[y]));
-                data.setPixelColour (x, k * stripH + y, c.withAlpha (alpha));
+                data.setPixelColour (px, k * frameH + py, c.withAlpha (alpha));
             }
         }
     }
     return strip;
 }
 
-Image makeKnobStrip()
+Image makeKnobStrip (int scale)
 {
     juce::Array<Image> frames;
     for (int k = 0; k < frames::knob; ++k)
     {
         const float phi = (-135.0f + 270.0f * (float) k / (float) (frames::knob - 1)) * pi / 180.0f;
-        frames.add (renderSupersampled (layout::knobSize, layout::knobSize, [phi] (Graphics& g) { drawKnob (g, phi); }));
+        frames.add (renderSupersampled (layout::knobSize, layout::knobSize, scale, [phi] (Graphics& g) { drawKnob (g, phi); }));
     }
     return stackFrames (frames);
 }
 
-Image makeSwitchStrip()
+Image makeSwitchStrip (int scale)
 {
     juce::Array<Image> frames;
     for (int k = 0; k < frames::lever; ++k)
-        frames.add (renderSupersampled (layout::speedSwitch.getWidth(), layout::speedSwitch.getHeight(),
+        frames.add (renderSupersampled (layout::speedSwitch.getWidth(), layout::speedSwitch.getHeight(), scale,
                                         [k] (Graphics& g) { drawLever (g, k); }));
     return stackFrames (frames);
 }
 
-Image makeArrowStrip (bool up)
+Image makeArrowStrip (bool up, int scale)
 {
     const auto bounds = up ? layout::nextButton : layout::prevButton;
     juce::Array<Image> frames;
     for (int k = 0; k < frames::button; ++k)
-        frames.add (renderSupersampled (bounds.getWidth(), bounds.getHeight(), [up, k] (Graphics& g) { drawArrow (g, up, k); }));
+        frames.add (renderSupersampled (bounds.getWidth(), bounds.getHeight(), scale, [up, k] (Graphics& g) { drawArrow (g, up, k); }));
     return stackFrames (frames);
 }
 
-Image makeButtonStrip (ButtonKind kind)
+Image makeButtonStrip (ButtonKind kind, int scale)
 {
     juce::Array<Image> frames;
     for (int k = 0; k < frames::button; ++k)
-        frames.add (renderSupersampled (layout::editButton.getWidth(), layout::editButton.getHeight(),
+        frames.add (renderSupersampled (layout::editButton.getWidth(), layout::editButton.getHeight(), scale,
                                         [kind, k] (Graphics& g) { drawButton (g, kind, k); }));
     return stackFrames (frames);
 }
 
-Image makeAbout()
+Image makeAbout (int scale)
 {
     using namespace layout;
-    Image img (Image::ARGB, windowW, windowH, true);
+    Image img (Image::ARGB, windowW * scale, windowH * scale, true);
     WoodStyle wood;
     wood.seed = 23u;
     wood.dark = Colour (0xff1c0d05);
     wood.mid = Colour (0xff3e2010);
     wood.light = Colour (0xff63391b);
-    fillWood (img, img.getBounds(), wood);
+    fillWood (img, img.getBounds(), wood, scale);
     {
         Graphics g (img);
+        g.addTransform (juce::AffineTransform::scale ((float) scale));
         const float w = (float) windowW, h = (float) windowH;
         g.setGradientFill (juce::ColourGradient (Colours::transparentBlack, w * 0.45f, h * 0.38f,
                                                  Colours::black.withAlpha (0.75f), 0.0f, h * 0.38f, true));

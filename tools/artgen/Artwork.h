@@ -40,14 +40,16 @@ namespace frames
     constexpr int louvre = 73, knob = 97, button = 2, lever = 3;
 }
 
-Image makeBackground();
-Image makeAbout();
-Image makeLouvreStrip();
-Image makeKnobStrip();
-Image makeSwitchStrip();
-Image makeArrowStrip (bool up);
+// Each picture is drawn at `scale` pixels per layout pixel (1 or 2) by the
+// same drawing code, so the 2x picture is the 1x one with more detail.
+Image makeBackground (int scale);
+Image makeAbout (int scale);
+Image makeLouvreStrip (int scale);
+Image makeKnobStrip (int scale);
+Image makeSwitchStrip (int scale);
+Image makeArrowStrip (bool up, int scale);
 enum class ButtonKind { edit, bypass, help };
-Image makeButtonStrip (ButtonKind kind);
+Image makeButtonStrip (ButtonKind kind, int scale);
 
 // One frame of a vertically stacked strip.
 Image frameOf (const Image& strip, int numFrames, int index);

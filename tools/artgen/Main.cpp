@@ -1,12 +1,13 @@
 // zel-artgen: draws the editor's artwork.
 //
-//   zel-artgen <folder>                     writes the ten images into <folder>
+//   zel-artgen <folder>                     writes the images, at 1x and 2x, into <folder>
 //   zel-artgen <folder> --preview <folder>  also writes composed views of the window
-//   zel-artgen --check <folder>             verifies the sizes of the images in <folder>
+//   zel-artgen --check <folder>             draws every image again and compares it with <folder>
 #include "Artwork.h"
 #include "ArtKit.h"
 
 #include <functional>
+#include <map>
 #include <iostream>
 
 namespace
@@ -15,55 +16,124 @@ using namespace artwork;
 using juce::File;
 using juce::Image;
 
+// The densities every picture is drawn at: 1 for scales up to 100 %, 2 for
+// the editor at any larger scale.
+constexpr int kScales[] = { 1, 2 };
+
 struct Resource
 {
-    const char* fileName;   // becomes BinaryData::<name with '.' as '_'>
-    int width, height, numFrames;
+    const char* name;       // file <name>.png at 1x, <name>_2x.png at 2x; BinaryData::<name>_png
+    int width, height, numFrames;   // of the 1x picture
     bool hasAlpha;
-    std::function<Image()> make;
+    std::function<Image (int scale)> make;
+
+    juce::String fileName (int scale) const
+    {
+        return juce::String (name) + (scale == 1 ? "" : "_" + juce::String (scale) + "x") + ".png";
+    }
 };
 
 const std::vector<Resource>& resources()
 {
     static const std::vector<Resource> list {
-        { "louvre_shine.png", 680, 292, frames::louvre, true, [] { return makeLouvreStrip(); } },
-        { "knob.png", 32, 3104, frames::knob, true, [] { return makeKnobStrip(); } },
-        { "about.png", 680, 229, 1, false, [] { return makeAbout(); } },
-        { "background.png", 680, 229, 1, false, [] { return makeBackground(); } },
-        { "button_bypass.png", 59, 70, frames::button, true, [] { return makeButtonStrip (ButtonKind::bypass); } },
-        { "button_edit.png", 59, 70, frames::button, true, [] { return makeButtonStrip (ButtonKind::edit); } },
-        { "button_help.png", 59, 70, frames::button, true, [] { return makeButtonStrip (ButtonKind::help); } },
-        { "arrow_down.png", 46, 52, frames::button, true, [] { return makeArrowStrip (false); } },
-        { "arrow_up.png", 46, 46, frames::button, true, [] { return makeArrowStrip (true); } },
-        { "speed_switch.png", 120, 120, frames::lever, true, [] { return makeSwitchStrip(); } },
+        { "louvre_shine", 680, 292, frames::louvre, true, [] (int s) { return makeLouvreStrip (s); } },
+        { "knob", 32, 3104, frames::knob, true, [] (int s) { return makeKnobStrip (s); } },
+        { "about", 680, 229, 1, false, [] (int s) { return makeAbout (s); } },
+        { "background", 680, 229, 1, false, [] (int s) { return makeBackground (s); } },
+        { "button_bypass", 59, 70, frames::button, true, [] (int s) { return makeButtonStrip (ButtonKind::bypass, s); } },
+        { "button_edit", 59, 70, frames::button, true, [] (int s) { return makeButtonStrip (ButtonKind::edit, s); } },
+        { "button_help", 59, 70, frames::button, true, [] (int s) { return makeButtonStrip (ButtonKind::help, s); } },
+        { "arrow_down", 46, 52, frames::button, true, [] (int s) { return makeArrowStrip (false, s); } },
+        { "arrow_up", 46, 46, frames::button, true, [] (int s) { return makeArrowStrip (true, s); } },
+        { "speed_switch", 120, 120, frames::lever, true, [] (int s) { return makeSwitchStrip (s); } },
     };
     return list;
 }
 
+// What a picture looks like once written and read back: PNG keeps the
+// colours unpremultiplied, so faint pixels may change on the way.
+Image throughPng (const Image& img)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (img, out);
+    return juce::ImageFileFormat::loadFrom (out.getData(), out.getDataSize());
+}
+
+// Largest channel difference and the mean one, over every pixel.
+struct Difference
+{
+    int largest = 0;
+    double mean = 0.0;
+};
+
+Difference compare (const Image& a, const Image& b)
+{
+    Difference d;
+    const Image::BitmapData pa (a, Image::BitmapData::readOnly), pb (b, Image::BitmapData::readOnly);
+    double sum = 0.0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+            const int diffs[4] = { std::abs (ca.getAlpha() - cb.getAlpha()), std::abs (ca.getRed() - cb.getRed()),
+                                   std::abs (ca.getGreen() - cb.getGreen()), std::abs (ca.getBlue() - cb.getBlue()) };
+            for (int v : diffs)
+            {
+                d.largest = std::max (d.largest, v);
+                sum += v;
+            }
+        }
+    d.mean = sum / (4.0 * a.getWidth() * a.getHeight());
+    return d;
+}
+
+// The 2x picture shrunk by half must stay the 1x picture: the same shapes
+// and colours, only finer. Edges of shapes drawn at another density may
+// move by part of a pixel, so single pixels can differ; the mean may not.
+constexpr double kMaxMeanShrunkDifference = 2.0;
 int check (const File& folder)
 {
     int failures = 0;
+    const auto fail = [&failures] (const juce::String& file, const juce::String& problem)
+    {
+        std::cerr << file << ": " << problem << "\n";
+        ++failures;
+    };
+
     for (const auto& r : resources())
     {
-        const File f = folder.getChildFile (r.fileName);
-        const Image img = juce::ImageFileFormat::loadFrom (f);
-        juce::String problem;
-        if (! img.isValid())
-            problem = "missing or unreadable";
-        else if (img.getWidth() != r.width || img.getHeight() != r.height)
-            problem = "is " + juce::String (img.getWidth()) + " x " + juce::String (img.getHeight());
-        else if (img.getHeight() % r.numFrames != 0)
-            problem = "height not a multiple of its frame count";
-        else if (img.hasAlphaChannel() != r.hasAlpha)
-            problem = r.hasAlpha ? "has no alpha channel" : "has an alpha channel";
-
-        if (problem.isNotEmpty())
+        std::map<int, Image> committed;
+        for (int scale : kScales)
         {
-            std::cerr << r.fileName << ": " << problem << " (expected " << r.width << " x " << r.height << ")\n";
-            ++failures;
+            const auto fileName = r.fileName (scale);
+            const Image img = juce::ImageFileFormat::loadFrom (folder.getChildFile (fileName));
+            const int w = r.width * scale, h = r.height * scale;
+            if (! img.isValid())
+                fail (fileName, "missing or unreadable");
+            else if (img.getWidth() != w || img.getHeight() != h)
+                fail (fileName, "is " + juce::String (img.getWidth()) + " x " + juce::String (img.getHeight())
+                                    + ", expected " + juce::String (w) + " x " + juce::String (h));
+            else if (img.hasAlphaChannel() != r.hasAlpha)
+                fail (fileName, r.hasAlpha ? "has no alpha channel" : "has an alpha channel");
+            else if (const auto d = compare (img, throughPng (r.make (scale))); d.largest != 0)
+                fail (fileName, "differs from what the drawing code makes now (largest difference "
+                                    + juce::String (d.largest) + "); run zel-artgen " + folder.getFullPathName());
+            else
+                committed[scale] = img;
+        }
+
+        if (committed.size() == 2)
+        {
+            const auto shrunk = artkit::downsample (committed[2].convertedToFormat (Image::ARGB), 2);
+            const auto d = compare (shrunk, committed[1].convertedToFormat (Image::ARGB));
+            std::cout << r.fileName (2) << " shrunk by half against " << r.fileName (1) << ": mean difference "
+                      << juce::String (d.mean, 3) << ", largest " << d.largest << "\n";
+            if (d.mean > kMaxMeanShrunkDifference)
+                fail (r.fileName (2), "shrunk by half is not the 1x picture (mean difference " + juce::String (d.mean, 3) + ")");
         }
     }
-    std::cout << resources().size() - (size_t) failures << " of " << resources().size() << " images as expected\n";
+    const auto total = resources().size() * std::size (kScales);
+    std::cout << total - (size_t) failures << " of " << total << " images as expected\n";
     return failures == 0 ? 0 : 1;
 }
 
@@ -172,27 +242,32 @@ int main (int argc, char* argv[])
     std::map<juce::String, Image> made;
     for (const auto& r : resources())
     {
-        Image img = r.make();
-        if (img.getWidth() != r.width || img.getHeight() != r.height)
+        for (int scale : kScales)
         {
-            std::cerr << r.fileName << ": drawn at the wrong size\n";
-            return 1;
+            const auto fileName = r.fileName (scale);
+            Image img = r.make (scale);
+            if (img.getWidth() != r.width * scale || img.getHeight() != r.height * scale)
+            {
+                std::cerr << fileName << ": drawn at the wrong size\n";
+                return 1;
+            }
+            if (! artkit::writePng (img, out.getChildFile (fileName)))
+            {
+                std::cerr << "cannot write " << fileName << "\n";
+                return 1;
+            }
+            if (scale == 1)
+                made[r.name] = img;
+            std::cout << "wrote " << fileName << " (" << img.getWidth() << " x " << img.getHeight() << ", "
+                      << r.numFrames << (r.numFrames == 1 ? " frame)\n" : " frames)\n");
         }
-        if (! artkit::writePng (img, out.getChildFile (r.fileName)))
-        {
-            std::cerr << "cannot write " << r.fileName << "\n";
-            return 1;
-        }
-        made[r.fileName] = img;
-        std::cout << "wrote " << r.fileName << " (" << r.width << " x " << r.height << ", "
-                  << r.numFrames << (r.numFrames == 1 ? " frame)\n" : " frames)\n");
     }
 
     if (args.size() == 3)
     {
-        const Pieces p { made["background.png"], made["about.png"], made["louvre_shine.png"], made["knob.png"],
-                         made["speed_switch.png"], made["arrow_up.png"], made["arrow_down.png"],
-                         made["button_edit.png"], made["button_bypass.png"], made["button_help.png"] };
+        const Pieces p { made["background"], made["about"], made["louvre_shine"], made["knob"],
+                         made["speed_switch"], made["arrow_up"], made["arrow_down"],
+                         made["button_edit"], made["button_bypass"], made["button_help"] };
         if (! writePreviews (File::getCurrentWorkingDirectory().getChildFile (args[2]), p))
         {
             std::cerr << "cannot write the previews\n";

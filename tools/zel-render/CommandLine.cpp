@@ -21,6 +21,7 @@ signals (generated at --rate, default 44100):
   silence:<seconds>  chord:<seconds>
 
 setup, applied in this order before rendering or printing:
+  --defaults                     every parameter to its default, as a host's reset does
   --load-state <file>            restore state bytes saved with --save-state
   --program <n>                  select a program
   --set <id>=<integer>           parameter value in the table's counting, 0..max (repeatable)
@@ -188,6 +189,8 @@ Options ParseCommandLine(const juce::StringArray& args)
             return {};
         else if (option == "--info")
             info = true;
+        else if (option == "--defaults")
+            o.defaults = true;
         else if (option == "--plugin")
             o.pluginPath = reader.ValueOf(option);
         else if (option == "--in")

@@ -31,7 +31,9 @@ struct Options
     juce::String outputPath;
     double tailSeconds = 0.0;
 
-    // Settings made before rendering, after a state load and a program.
+    // Settings made before rendering: the defaults, a state load, a program,
+    // then single parameters.
+    bool defaults = false;
     std::optional<int> program;
     std::vector<ParameterSetting> settings;
     Schedule schedule;

@@ -108,5 +108,11 @@ void PrintProgramsAndParameters(HostedPlugin& plugin)
         if (p->isAutomatable())
             PrintParameter(*p);
     Line("hidden-params " + juce::String(params.size() - listed));
+
+    // The parameter the host's own bypass switch drives.
+    if (const auto* bypass = instance.getBypassParameter())
+        Line("bypass-param " + juce::String(bypass->getParameterIndex()) + " " + Quoted(bypass->getName(1024)));
+    else
+        Line("bypass-param none");
 }
 } // namespace zelrender

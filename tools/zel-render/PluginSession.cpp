@@ -20,6 +20,14 @@ PluginSession::PluginSession(HostedPlugin& p, const Options& options, double sam
     instance.setNonRealtime(true); // an offline bounce, as a DAW exports
     instance.prepareToPlay(sampleRate, blockSize);
 
+    // A fresh instance starts on its first program; measurements of single
+    // stages start from the table's defaults instead.
+    if (options.defaults)
+        for (int i = 0; i < NALU52param::kNumParams; ++i)
+        {
+            auto& parameter = plugin.TableParameter(i);
+            parameter.setValueNotifyingHost(parameter.getDefaultValue());
+        }
     if (options.loadStatePath.isNotEmpty())
         LoadState(options.loadStatePath);
     if (options.program.has_value())

@@ -69,9 +69,11 @@ void WriteWav(const juce::String& path, const Audio& audio)
         Fail(path, "cannot be written");
 
     juce::WavAudioFormat wav;
-    const auto channels = static_cast<unsigned int>(audio.buffer.getNumChannels());
+    // The overload with a channel layout writes WAVE_FORMAT_EXTENSIBLE, which
+    // readers expect of 32-bit float files.
+    const auto layout = juce::AudioChannelSet::canonicalChannelSet(audio.buffer.getNumChannels());
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), audio.sampleRate, channels, 32, {}, 0));
+        wav.createWriterFor(stream.get(), audio.sampleRate, layout, 32, {}, 0));
     if (writer == nullptr)
         Fail(path, "cannot be written as a 32-bit float WAV");
     stream.release(); // the writer owns it now

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The README's first command on a fresh clone of the committed tree, with an
+# empty home: it must build what it installs, install it and render the demo.
+# A build folder that already holds every target hides a missing one, so the
+# clone builds from nothing (the compiler cache keeps that to linking).
+#
+# usage: tests/fresh/demo_fresh_clone_test.sh [repository]
+set -euo pipefail
+
+repo=$(realpath "${1:-$(dirname "$0")/../..}")
+work=$(mktemp -d)
+# The clone sits beside the tree, at the same depth, so that with the
+# compiler cache's base folder above both it compiles to the same cached
+# objects (scripts/test.sh sets CCACHE_BASEDIR and CCACHE_DIR).
+clone=$(mktemp -d "$(dirname "$repo")/zel-fresh-clone.XXXXXX")
+trap 'rm -rf "$work" "$clone"' EXIT
+
+git clone -q "$repo" "$clone"
+mkdir -p "$work/home"
+(
+    cd "$clone"
+    env -u XDG_CONFIG_HOME HOME="$work/home" ./scripts/demo.sh > "$work/demo.log" 2>&1
+) || { tail -20 "$work/demo.log" >&2; echo "FAIL: demo.sh on a fresh clone" >&2; exit 1; }
+
+for f in .vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so .lv2/ZelRotary.lv2/manifest.ttl \
+         ".config/Quillmarrowtones/Zel KX7 II/Settings.xml" ".config/Quillmarrowtones/Zel KX7 II/MidiMap.xml"; do
+    [[ -e "$work/home/$f" ]] || { echo "FAIL: demo.sh did not install ~/$f" >&2; exit 1; }
+done
+# The factory programs are built in: no bank is copied into the user folder.
+if [[ -e "$work/home/.config/Quillmarrowtones/Zel KX7 II/KX7II_DefaultBank.KX7Bank" ]]; then
+    echo "FAIL: demo.sh copied a bank into the user folder" >&2
+    exit 1
+fi
+[[ -s "$clone/out/demo.wav" ]] || { echo "FAIL: no demo render" >&2; exit 1; }
+echo "demo.sh on a fresh clone: built, installed and rendered"
