@@ -114,5 +114,7 @@ set(ZEL_PLUGIN_TEST_DEFINES $<TARGET_PROPERTY:ZelRotary,COMPILE_DEFINITIONS>)
 
 # Everything a user installs from a build: scripts/demo.sh builds this one
 # target, so that its list cannot drift from what it copies.
+# scripts/build-windows.sh builds it for Windows, where there is no LV2.
+list(TRANSFORM ZEL_PLUGIN_FORMATS PREPEND ZelRotary_ OUTPUT_VARIABLE ZEL_FORMAT_TARGETS)
 add_custom_target(zel-user-artefacts)
-add_dependencies(zel-user-artefacts ZelRotary_VST3 ZelRotary_LV2 ZelRotary_Standalone zel-render)
+add_dependencies(zel-user-artefacts ${ZEL_FORMAT_TARGETS} zel-render)

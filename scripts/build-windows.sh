@@ -28,7 +28,7 @@ cmake -S . -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "-DJUCE_DIR=$juce_dir" \
     -DZEL_BUILD_BENCH=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-./scripts/build-lock.sh cmake --build "$cross" -j2 --target ZelRotary_VST3 ZelRotary_Standalone zel-render
+./scripts/build-lock.sh cmake --build "$cross" -j2 --target zel-user-artefacts
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$cross/CMakeCache.txt")
 name="ZelRotary-$version-windows-x64"
