@@ -33,18 +33,13 @@ fail() {
     exit 1
 }
 
-# Make the prefix before ctest, whose test discovery has a time limit, and
-# keep one Wine server running through the ctest run instead of one started
-# and stopped around each of its short test processes.
+# Make the prefix before ctest, whose test discovery has a time limit.
 "${wine[@]}" cmd /c exit
-wineserver -w
-wineserver -p
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     openbox >/dev/null 2>&1 &
     sleep 1
     ctest --test-dir "$0" --output-on-failure -j2 --timeout 900
-' "$cross" || { wineserver -k; exit 1; }
-wineserver -k
+' "$cross"
 
 # The zip holds the standard VST3 bundle layout, the apps, the examples and
 # the licences.
