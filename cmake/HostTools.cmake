@@ -7,7 +7,8 @@
 #   zel_add_host_tool(<name> <sources...>)
 #
 # Afterwards <name> names the tool in add_custom_command's COMMAND and
-# DEPENDS either way.
+# DEPENDS either way. The target zel-host-tools builds every generator of a
+# native tree, and nothing else, for a cross build to import.
 set(ZEL_HOST_TOOLS_DIR "" CACHE PATH "Folder of natively built generators, for cross builds")
 
 function(zel_add_host_tool name)
@@ -21,5 +22,9 @@ function(zel_add_host_tool name)
         add_executable(${name} ${ARGN})
         # One folder holds every generator, ready to hand to a cross build.
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host-tools)
+        if(NOT TARGET zel-host-tools)
+            add_custom_target(zel-host-tools)
+        endif()
+        add_dependencies(zel-host-tools ${name})
     endif()
 endfunction()

@@ -6,6 +6,13 @@ set(ZEL_LV2_URI "${ZEL_VENDOR_WEBSITE}/plugins/zelrotary")
 string(REGEX REPLACE "^[a-z]+://" "" ZEL_VENDOR_DOMAIN "${ZEL_VENDOR_WEBSITE}")
 set(ZEL_VENDOR_EMAIL "mailto:support@${ZEL_VENDOR_DOMAIN}")
 
+# LV2 serves Linux hosts; its manifest is written by running the built
+# plug-in, which a cross build must not do.
+set(ZEL_PLUGIN_FORMATS VST3 Standalone)
+if(NOT WIN32)
+    list(APPEND ZEL_PLUGIN_FORMATS LV2)
+endif()
+
 juce_add_plugin(ZelRotary
     PRODUCT_NAME "ZelRotary"
     COMPANY_NAME "Quillmarrowtones"
@@ -14,7 +21,7 @@ juce_add_plugin(ZelRotary
     PLUGIN_MANUFACTURER_CODE Zel0
     PLUGIN_CODE KX7r
     VERSION ${PROJECT_VERSION}
-    FORMATS VST3 LV2 Standalone
+    FORMATS ${ZEL_PLUGIN_FORMATS}
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
@@ -107,5 +114,7 @@ set(ZEL_PLUGIN_TEST_DEFINES $<TARGET_PROPERTY:ZelRotary,COMPILE_DEFINITIONS>)
 
 # Everything a user installs from a build: scripts/demo.sh builds this one
 # target, so that its list cannot drift from what it copies.
+# scripts/build-windows.sh builds it for Windows, where there is no LV2.
+list(TRANSFORM ZEL_PLUGIN_FORMATS PREPEND ZelRotary_ OUTPUT_VARIABLE ZEL_FORMAT_TARGETS)
 add_custom_target(zel-user-artefacts)
-add_dependencies(zel-user-artefacts ZelRotary_VST3 ZelRotary_LV2 ZelRotary_Standalone zel-render)
+add_dependencies(zel-user-artefacts ${ZEL_FORMAT_TARGETS} zel-render)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the demo need,
-# skipping the ones already present. Safe to run again.
+# skipping the ones already present. Safe to run again. With --windows it
+# adds what scripts/build-windows.sh and its tests need: the MinGW-w64
+# cross compiler, Wine, NSIS and the tools to build Debian source packages.
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,12 @@ packages=(
     ardour jalv jackd2
     lintian dpkg-dev file
 )
+if [ "${1:-}" = "--windows" ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
+        wine wine64 nsis dpkg-dev python3-pil
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -39,6 +39,11 @@ cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_O
 ./scripts/build-lock.sh cmake --build build-dsp-baseline -j2 --target zel_dsp_tests
 build-dsp-baseline/tests/zel_dsp_tests --gtest_filter='GoldenOutput.*'
 
+# Windows x64: cross-built, packaged, and tested under Wine against the build
+# above (its zel-render, VST3 bundle and editor pictures are the reference).
+./scripts/build-windows.sh
+tests/windows/windows_test.sh
+
 # The README's first command on a fresh clone of the committed tree, in an
 # empty home: a build folder that holds every target would hide a missing one.
 tests/fresh/demo_fresh_clone_test.sh

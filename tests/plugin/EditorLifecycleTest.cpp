@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <malloc.h>
 #include <thread>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
+// Bytes in use on the heap, from glibc's statistics; 0 where there are none.
 size_t HeapInUse()
 {
+#ifdef __GLIBC__
     return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
 }
 
 // Runs audio blocks on its own thread for as long as it lives.
@@ -77,7 +85,7 @@ TEST(EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesNothingBehind)
     EXPECT_EQ(processor->getActiveEditor(), nullptr);
     EXPECT_GT(audio.blocks.load(), 0);
     if (oneEditor == 0)
-        GTEST_SKIP() << "no allocator statistics (valgrind or a sanitizer): its own leak report decides";
+        GTEST_SKIP() << "no allocator statistics (not glibc, or valgrind or a sanitizer): its own leak report decides";
     // Allocator noise stays far below the cost of even a few lost editors.
     const auto growth = static_cast<long long>(after) - static_cast<long long>(before);
     EXPECT_LT(growth, static_cast<long long>(5 * oneEditor)) << "one editor holds " << oneEditor << " bytes";

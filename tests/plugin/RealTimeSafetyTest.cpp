@@ -1,8 +1,9 @@
 // Proof that processBlock never allocates or frees: every heap call made on
 // a thread while its counting flag is set is counted. The counting sits at
 // malloc level, so operator new and delete (which call malloc and free) and
-// the framework's own malloc-based blocks are all seen. Sanitizer builds
-// bring their own allocator and skip this test.
+// the framework's own malloc-based blocks are all seen. It wraps glibc's
+// entry points, so it runs on glibc only; sanitizer builds bring their own
+// allocator and skip it too.
 #include "AudioChecks.h"
 #include "ControlTestSupport.h"
 
@@ -42,7 +43,8 @@ struct CountingScope
 };
 } // namespace
 
-#ifndef ZEL_SANITIZED_ALLOCATOR
+#if !defined(ZEL_SANITIZED_ALLOCATOR) && defined(__GLIBC__)
+#define ZEL_COUNTED_ALLOCATOR 1
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -77,6 +79,8 @@ TEST(RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
 {
 #ifdef ZEL_SANITIZED_ALLOCATOR
     GTEST_SKIP() << "the sanitizer owns the allocator";
+#elif !defined(ZEL_COUNTED_ALLOCATOR)
+    GTEST_SKIP() << "heap calls are counted by wrapping glibc's __libc_malloc family, which this C library lacks";
 #endif
     {
         // The counter sees new and delete, or this test proves nothing.

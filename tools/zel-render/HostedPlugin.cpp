@@ -10,6 +10,17 @@ namespace
 {
 constexpr double kLoadRate = 44100.0;
 constexpr int kLoadBlock = 512;
+
+// The file the VST3 format loads from a bundle. JUCE's Windows host takes
+// only the module inside the bundle folder; elsewhere it takes the folder.
+juce::File ModuleOf(const juce::File& bundle)
+{
+#if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile("Contents").getChildFile("x86_64-win").getChildFile(bundle.getFileName());
+#endif
+    return bundle;
+}
 } // namespace
 
 HostedPlugin::HostedPlugin(const juce::String& bundlePath)
@@ -20,7 +31,7 @@ HostedPlugin::HostedPlugin(const juce::String& bundlePath)
 
     formats.addFormat(new juce::VST3PluginFormat());
     juce::OwnedArray<juce::PluginDescription> types;
-    formats.getFormat(0)->findAllTypesForFile(types, bundle.getFullPathName());
+    formats.getFormat(0)->findAllTypesForFile(types, ModuleOf(bundle).getFullPathName());
     if (types.isEmpty())
         throw ToolError((bundlePath + ": no VST3 plug-in could be loaded from it").toStdString());
     description = *types[0];
