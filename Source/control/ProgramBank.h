@@ -16,11 +16,26 @@ public:
     // Accepts only a file of exactly the bank size whose first record
     // carries the tag; anything else leaves the store as it was.
     bool Load(const juce::File& file);
+    // The same for the file's bytes.
+    bool Load(const void* data, size_t size);
 
     static bool IsValidIndex(int index) { return index >= 0 && index < ZelPrograms::kNumPrograms; }
 
     // index must be valid.
     const ZelPrograms::ProgramRecord& Record(int index) const { return records[static_cast<size_t>(index)]; }
+
+    // Calls `visit(parameterIndex, integerValue)` for each entry of the
+    // program that names a parameter, in record order; index must be valid.
+    template <typename Visit>
+    void ForEachValue(int index, Visit&& visit) const
+    {
+        for (const auto& entry : Record(index).entries)
+        {
+            const int parameter = ParameterOf(entry);
+            if (parameter >= 0)
+                visit(parameter, static_cast<int>(entry.value));
+        }
+    }
 
     // Empty for an index outside 0..127. Names in a bank are Latin-1; a name
     // stored by SetName is UTF-8, so text that is valid multi-byte UTF-8 is
@@ -33,5 +48,8 @@ public:
     void SetName(int index, const juce::String& name);
 
 private:
+    // The table index the entry's id names, or -1.
+    static int ParameterOf(const ZelPrograms::ProgramEntry& entry);
+
     std::vector<ZelPrograms::ProgramRecord> records;
 };
