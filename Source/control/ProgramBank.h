@@ -38,8 +38,8 @@ public:
     }
 
     // Empty for an index outside 0..127. Names in a bank are Latin-1; a name
-    // stored by SetName is UTF-8, so text that is valid multi-byte UTF-8 is
-    // read as such and reads back exactly as it was given.
+    // stored by SetName is UTF-8, so text that is well-formed UTF-8 is read
+    // as such and reads back exactly as it was given.
     juce::String GetName(int index) const;
 
     // Stores the UTF-8 form of the name with its terminator. A name too
