@@ -4,6 +4,22 @@
 
 namespace UserDataXml
 {
+namespace
+{
+// The framework's parser steps over the character that ends a hexadecimal
+// character reference, ';' or not. Where a text it parses ends inside one
+// ("&#x4"), that is the terminator, and it reads on beyond the text. Besides
+// the document it parses the expansion of an entity that starts with '<':
+// one declared in a DTD, or an unknown one, which expands to its own name
+// ("&<B>&#x4;"). None of that belongs in these documents, and '&' before '<'
+// is never well-formed outside comments and CDATA.
+bool MayReadPastItsEnd(const juce::String& text)
+{
+    return text.trimCharactersAtEnd("0123456789abcdefABCDEF").endsWithIgnoreCase("&#x") || text.contains("&<")
+           || text.containsIgnoreCase("<!ENTITY");
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
 {
     const auto trimmed = text.trimStart();
@@ -29,18 +45,23 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
         from = close + 2;
     }
     cleaned += trimmed.substring(from);
+    if (MayReadPastItsEnd(cleaned))
+        return nullptr;
     return juce::parseXML(cleaned);
 }
 
-void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
+juce::String LoadText(const juce::File& file)
+{
+    // Loaded as text, never handed to the framework's file parser: that one
+    // reads past its buffer on bytes that are not valid UTF-8, while text is
+    // decoded safely (as Windows-1252 when not UTF-8).
+    return file.existsAsFile() ? file.loadFileAsString() : juce::String();
+}
+
+void ForEachChild(const juce::String& text, const char* rootName, const char* childName,
                   const std::function<void(const juce::XmlElement&)>& visit)
 {
-    if (!file.existsAsFile())
-        return;
-    // Parsed from text, not from the file's raw bytes: the framework's file
-    // parser reads past its buffer on bytes that are not valid UTF-8. Loaded
-    // as text they are decoded safely (as Windows-1252 when not UTF-8).
-    const auto root = ParseDocument(file.loadFileAsString());
+    const auto root = ParseDocument(text);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(rootName))
         return;
     for (const auto* child : root->getChildIterator())
