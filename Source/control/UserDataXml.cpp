@@ -32,6 +32,7 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
         from += 2;
     }
 
+    const int declarationEnd = from;
     juce::String cleaned = trimmed.substring(0, from);
     for (;;)
     {
@@ -45,6 +46,11 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
         from = close + 2;
     }
     cleaned += trimmed.substring(from);
+    // Taking one out can join what stood around it into another ("<<?a?>?b"
+    // leaves "<?b"), which the parser would loop on; no well-formed text
+    // does that.
+    if (cleaned.indexOf(declarationEnd, "<?") >= 0)
+        return nullptr;
     if (MayReadPastItsEnd(cleaned))
         return nullptr;
     return juce::parseXML(cleaned);

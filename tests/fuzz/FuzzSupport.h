@@ -69,8 +69,8 @@ inline void WriteMidiSettings(int pedalMode)
 
 // Plays MIDI from fuzz bytes: events of 1 to 8 raw bytes (the low three
 // bits of a head byte) at any sample position (the other five), with 0xFF
-// closing a block of 64 frames; a last block plays what is left.
-inline void PlayMidi(ZelRotaryAudioProcessor& p, const uint8_t* data, size_t size, int64_t& position)
+// closing a block; a last block plays what is left.
+inline void PlayMidi(ZelRotaryAudioProcessor& p, const uint8_t* data, size_t size, int blockSize, int64_t& position)
 {
     juce::MidiBuffer midi;
     for (size_t at = 0; at < size;)
@@ -78,7 +78,7 @@ inline void PlayMidi(ZelRotaryAudioProcessor& p, const uint8_t* data, size_t siz
         const uint8_t head = data[at++];
         if (head == 0xFF)
         {
-            RunBlock(p, 64, midi, position);
+            RunBlock(p, blockSize, midi, position);
             continue;
         }
         const size_t length = std::min<size_t>(1 + head % 8, size - at);
@@ -86,7 +86,7 @@ inline void PlayMidi(ZelRotaryAudioProcessor& p, const uint8_t* data, size_t siz
             midi.addEvent(data + at, static_cast<int>(length), head / 8);
         at += length;
     }
-    RunBlock(p, 64, midi, position);
+    RunBlock(p, blockSize, midi, position);
 }
 
 // Sends every controller at its bottom, middle and top, the sustain pedal

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto p = ZelFuzz::MakeProcessor();
     p->prepareToPlay(44100.0, 512);
     int64_t position = 0;
-    ZelFuzz::PlayMidi(*p, data + 1, size - 1, position);
+    ZelFuzz::PlayMidi(*p, data + 1, size - 1, 64, position);
     return 0;
 }

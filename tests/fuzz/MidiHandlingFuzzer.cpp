@@ -34,10 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     p.setCurrentProgram(0);
     for (auto* parameter : p.getParameters())
-        parameter->setValue(parameter->getDefaultValue());
+        if (parameter->getValue() != parameter->getDefaultValue())
+            parameter->setValue(parameter->getDefaultValue());
     p.sustainPedalDown = false;
     p.sustainToggleFast = false;
 
-    ZelFuzz::PlayMidi(p, data + 1, size - 1, positions[mode]);
+    // Short blocks: the events are what is fuzzed, and every event of a
+    // block is handled before its audio whatever the block's length.
+    ZelFuzz::PlayMidi(p, data + 1, size - 1, 8, positions[mode]);
     return 0;
 }
