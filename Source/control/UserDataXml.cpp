@@ -56,12 +56,24 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
     return juce::parseXML(cleaned);
 }
 
+juce::String DecodeText(const void* data, size_t size)
+{
+    // The framework's decoder reads one byte beyond data that holds nothing
+    // but a byte-order mark: it decodes a copy that ends in a zero byte.
+    juce::MemoryBlock copy(data, size);
+    copy.append("", 1);
+    return juce::String::createStringFromData(copy.getData(), static_cast<int>(size));
+}
+
 juce::String LoadText(const juce::File& file)
 {
     // Loaded as text, never handed to the framework's file parser: that one
     // reads past its buffer on bytes that are not valid UTF-8, while text is
     // decoded safely (as Windows-1252 when not UTF-8).
-    return file.existsAsFile() ? file.loadFileAsString() : juce::String();
+    juce::MemoryBlock data;
+    if (!file.existsAsFile() || !file.loadFileAsData(data))
+        return {};
+    return DecodeText(data.getData(), data.getSize());
 }
 
 void ForEachChild(const juce::String& text, const char* rootName, const char* childName,

@@ -18,9 +18,12 @@ namespace UserDataXml
 // text.
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text);
 
-// The text of a user file, decoded as the framework decodes files (UTF-8,
-// or Windows-1252 when not valid UTF-8; UTF-16 with a byte-order mark). A
-// missing or unreadable file gives empty text.
+// Bytes from outside decoded as the framework decodes a file's text (UTF-8,
+// or Windows-1252 when not valid UTF-8; UTF-16 with a byte-order mark).
+juce::String DecodeText(const void* data, size_t size);
+
+// The text of a user file, decoded as above. A missing or unreadable file
+// gives empty text.
 juce::String LoadText(const juce::File& file);
 
 // Parses `text` and calls `visit` for each child of the document element

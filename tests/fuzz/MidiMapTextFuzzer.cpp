@@ -2,11 +2,12 @@
 // Whatever an entry holds, every controller value maps into 0..127.
 #include "FuzzInputs.h"
 #include "control/MidiMap.h"
+#include "control/UserDataXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MidiMap map;
-    map.ReadText(juce::String::createStringFromData(data, static_cast<int>(size)));
+    map.ReadText(UserDataXml::DecodeText(data, size));
     for (int i = 0; i < NALU52param::kNumParams; ++i)
     {
         if (map[i].cc < 0 || map[i].cc > 127)

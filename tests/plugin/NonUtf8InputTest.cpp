@@ -26,6 +26,18 @@ TEST(NonUtf8Input, UserFilesAreReadSafely)
     }
 }
 
+// The framework's decoder reads one byte past text that is only a
+// byte-order mark; a host's block can end right there.
+TEST(NonUtf8Input, StateTextOfOnlyAByteOrderMarkStopsAtTheBlockEnd)
+{
+    const char block[] = {'V', 'C', '2', '!', 3, 0, 0, 0, '\xef', '\xbb', '\xbf'};
+    auto bytes = std::make_unique<char[]>(sizeof(block)); // nothing readable after it
+    std::memcpy(bytes.get(), block, sizeof(block));
+    int applied = 0;
+    StateDocument::Read(bytes.get(), static_cast<int>(sizeof(block)), [&applied](int, float) { ++applied; });
+    EXPECT_EQ(applied, 0);
+}
+
 TEST(NonUtf8Input, StateTextEndingInALeadByteStopsAtTheBlockEnd)
 {
     const std::string text = "<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"0.5\"/></ZelROTARYPRESET>\xf0";
