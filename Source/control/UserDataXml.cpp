@@ -1,5 +1,7 @@
 #include "UserDataXml.h"
 
+#include "../Latin1Text.h"
+
 #include <climits>
 
 namespace UserDataXml
@@ -58,18 +60,31 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
 
 juce::String DecodeText(const void* data, size_t size)
 {
-    // The framework's decoder reads one byte beyond data that holds nothing
-    // but a byte-order mark: it decodes a copy that ends in a zero byte.
-    juce::MemoryBlock copy(data, size);
-    copy.append("", 1);
-    return juce::String::createStringFromData(copy.getData(), static_cast<int>(size));
+    const auto* bytes = static_cast<const char*>(data);
+    if (size >= 2
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(bytes)))
+    {
+        // The framework's decoder, on a copy that ends in zero bytes: it
+        // reads beyond the data at its end.
+        juce::MemoryBlock copy(data, size);
+        copy.append("\0", 2);
+        return juce::String::createStringFromData(copy.getData(), static_cast<int>(size));
+    }
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    if (IsWellFormedUtf8(bytes, size))
+        return juce::String::fromUTF8(bytes, static_cast<int>(size));
+    return Latin1ToString(bytes, size);
 }
 
 juce::String LoadText(const juce::File& file)
 {
-    // Loaded as text, never handed to the framework's file parser: that one
-    // reads past its buffer on bytes that are not valid UTF-8, while text is
-    // decoded safely (as Windows-1252 when not UTF-8).
+    // Decoded here, never handed to the framework's file parser: that one
+    // reads past its buffer on bytes that are not valid UTF-8.
     juce::MemoryBlock data;
     if (!file.existsAsFile() || !file.loadFileAsData(data))
         return {};

@@ -18,8 +18,8 @@ namespace UserDataXml
 // text.
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text);
 
-// Bytes from outside decoded as the framework decodes a file's text (UTF-8,
-// or Windows-1252 when not valid UTF-8; UTF-16 with a byte-order mark).
+// Bytes from outside as text: UTF-16 with its byte-order mark, else UTF-8
+// (a byte-order mark skipped) when it is well-formed, else Latin-1.
 juce::String DecodeText(const void* data, size_t size);
 
 // The text of a user file, decoded as above. A missing or unreadable file
