@@ -5,8 +5,6 @@
 #include "control/StateDocument.h"
 #include "dsp/ReverbTail.h"
 
-#include <cstring>
-
 using namespace NALU52param;
 
 //==============================================================================
@@ -222,15 +220,9 @@ void ZelRotaryAudioProcessor::ApplyProgram(int index)
     for (int i = 0; i < kNumParams; ++i)
         parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, FxParams[i].defaultValue));
 
-    for (const auto& entry : programs.Record(index).entries)
-    {
-        // The id fills all 16 bytes when it has no terminator; read no further.
-        char id[sizeof(entry.id) + 1] = {};
-        std::memcpy(id, entry.id, sizeof(entry.id));
-        const int i = FindParamIndex(id);
-        if (i >= 0)
-            parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, entry.value));
-    }
+    programs.ForEachValue(index, [this](int i, int value) {
+        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, value));
+    });
 }
 
 //==============================================================================

@@ -24,7 +24,7 @@ configure build-asan "$asan -fsanitize=fuzzer-no-link" "-fsanitize=address,undef
     -DZEL_FUZZ=ON -DZEL_FUZZ_RUNS="${ZEL_FUZZ_RUNS:-2000}"
 configure build-tsan "-fsanitize=thread" "-fsanitize=thread"
 
-fuzzers=(state settings midimap bank midi parameters)
+fuzzers=(state settings midimap bank midi parameters state_document settings_text midimap_text bank_reader midi_handling)
 ./scripts/build-lock.sh cmake --build build-asan -j2 --target zel_plugin_tests zel_dsp_tests zel_stress_tests \
     "${fuzzers[@]/#/zel_fuzz_}"
 ./scripts/build-lock.sh cmake --build build-tsan -j2 --target zel_stress_tests

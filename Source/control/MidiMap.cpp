@@ -15,7 +15,12 @@ MidiMap::MidiMap()
 
 void MidiMap::Read(const juce::File& file)
 {
-    UserDataXml::ForEachChild(file, "KX7MIDIMAP", "PARAM", [this](const juce::XmlElement& e) {
+    ReadText(UserDataXml::LoadText(file));
+}
+
+void MidiMap::ReadText(const juce::String& text)
+{
+    UserDataXml::ForEachChild(text, "KX7MIDIMAP", "PARAM", [this](const juce::XmlElement& e) {
         const int index = FindParamIndex(e.getStringAttribute("ID").toRawUTF8());
         if (index < 0)
             return;

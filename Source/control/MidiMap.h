@@ -28,6 +28,8 @@ public:
     // Replaces, entry by entry, the entries the file names; an attribute
     // missing from an element counts as 0.
     void Read(const juce::File& file);
+    // The same from the file's text.
+    void ReadText(const juce::String& text);
 
     const MidiMapEntry& operator[](int index) const { return entries[static_cast<size_t>(index)]; }
     MidiMapEntry& operator[](int index) { return entries[static_cast<size_t>(index)]; }

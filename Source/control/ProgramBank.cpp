@@ -1,6 +1,7 @@
 #include "ProgramBank.h"
 
 #include "../Latin1Text.h"
+#include "../ParamTables.h"
 #include "FactoryBank.h"
 
 #include <cstring>
@@ -23,23 +24,32 @@ bool ProgramBank::Load(const juce::File& file)
 
 bool ProgramBank::Accept(const juce::File& file)
 {
+    // Sized first, so that a file of another size is never read whole.
     if (!file.existsAsFile() || file.getSize() != static_cast<juce::int64>(kBankFileSize))
         return false;
-
     juce::MemoryBlock data;
-    if (!file.loadFileAsData(data) || data.getSize() < sizeof(int32_t))
-        return false;
+    return file.loadFileAsData(data) && Load(data.getData(), data.getSize());
+}
 
+bool ProgramBank::Load(const void* data, size_t size)
+{
+    // A file that changed size since it was sized fails here.
+    if (data == nullptr || size != kBankFileSize)
+        return false;
     int32_t tag = 0;
-    std::memcpy(&tag, data.getData(), sizeof(tag));
+    std::memcpy(&tag, data, sizeof(tag));
     if (tag != kRecordTag)
         return false;
-
-    // The file may have changed since its size was checked: copy what was
-    // read, never more than the store holds.
-    std::memset(records.data(), 0, kBankFileSize);
-    std::memcpy(records.data(), data.getData(), juce::jmin(data.getSize(), kBankFileSize));
+    std::memcpy(records.data(), data, kBankFileSize);
     return true;
+}
+
+int ProgramBank::ParameterOf(const ProgramEntry& entry)
+{
+    // The id fills all 16 bytes when it has no terminator; read no further.
+    char id[sizeof(entry.id) + 1] = {};
+    std::memcpy(id, entry.id, sizeof(entry.id));
+    return NALU52param::FindParamIndex(id);
 }
 
 juce::String ProgramBank::GetName(int index) const
@@ -48,7 +58,7 @@ juce::String ProgramBank::GetName(int index) const
         return {};
     const char* name = Record(index).name;
     const size_t length = strnlen(name, sizeof(Record(index).name));
-    if (juce::CharPointer_UTF8::isValidString(name, static_cast<int>(length)))
+    if (IsWellFormedUtf8(name, length))
         return juce::String::fromUTF8(name, static_cast<int>(length));
     return Latin1ToString(name, length);
 }

@@ -19,6 +19,8 @@ public:
     // carries the tag; anything else leaves the store as it was. A file that
     // is there but not accepted counts as damaged; no file at all does not.
     bool Load(const juce::File& file);
+    // The same for the file's bytes.
+    bool Load(const void* data, size_t size);
 
     // True when the user folder held a bank that could not be used; the
     // editor says so while the factory programs stand in.
@@ -29,9 +31,22 @@ public:
     // index must be valid.
     const ZelPrograms::ProgramRecord& Record(int index) const { return records[static_cast<size_t>(index)]; }
 
+    // Calls `visit(parameterIndex, integerValue)` for each entry of the
+    // program that names a parameter, in record order; index must be valid.
+    template <typename Visit>
+    void ForEachValue(int index, Visit&& visit) const
+    {
+        for (const auto& entry : Record(index).entries)
+        {
+            const int parameter = ParameterOf(entry);
+            if (parameter >= 0)
+                visit(parameter, static_cast<int>(entry.value));
+        }
+    }
+
     // Empty for an index outside 0..127. Names in a bank are Latin-1; a name
-    // stored by SetName is UTF-8, so text that is valid multi-byte UTF-8 is
-    // read as such and reads back exactly as it was given.
+    // stored by SetName is UTF-8, so text that is well-formed UTF-8 is read
+    // as such and reads back exactly as it was given.
     juce::String GetName(int index) const;
 
     // Stores the UTF-8 form of the name with its terminator. A name too
@@ -41,6 +56,8 @@ public:
 
 private:
     bool Accept(const juce::File& file);
+    // The table index the entry's id names, or -1.
+    static int ParameterOf(const ZelPrograms::ProgramEntry& entry);
 
     std::vector<ZelPrograms::ProgramRecord> records;
     bool userBankDamaged = false;

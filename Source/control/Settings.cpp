@@ -12,8 +12,13 @@ float Settings::OutputLevelGain() const
 
 Settings Settings::Read(const juce::File& file)
 {
+    return FromText(UserDataXml::LoadText(file));
+}
+
+Settings Settings::FromText(const juce::String& text)
+{
     Settings s;
-    UserDataXml::ForEachChild(file, "KX7SETTINGS", "SETTING", [&s](const juce::XmlElement& e) {
+    UserDataXml::ForEachChild(text, "KX7SETTINGS", "SETTING", [&s](const juce::XmlElement& e) {
         const auto id = e.getStringAttribute("ID");
         int32_t* target = id == "glb_rpc"   ? &s.receiveProgramChange
                           : id == "glb_c64" ? &s.sustainPedalMode

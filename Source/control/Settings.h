@@ -21,4 +21,6 @@ struct Settings
 
     // The defaults, replaced by every recognised setting the file holds.
     static Settings Read(const juce::File& file);
+    // The same from the file's text.
+    static Settings FromText(const juce::String& text);
 };

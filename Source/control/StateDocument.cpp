@@ -67,9 +67,9 @@ std::optional<int> Read(const void* data, int sizeInBytes, const std::function<v
 
     // The length field is not trusted beyond the block's own size.
     const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
-    // Decoded with a check: bytes that are not UTF-8 (read as Windows-1252)
-    // would otherwise send the decoder past the end of the block.
-    const auto root = UserDataXml::ParseDocument(juce::String::createStringFromData(bytes + kHeaderSize, textBytes));
+    // Decoded with a check: bytes that are not well-formed UTF-8 (read as
+    // Latin-1) would otherwise send the framework past the end of the block.
+    const auto root = UserDataXml::ParseDocument(UserDataXml::DecodeText(bytes + kHeaderSize, static_cast<size_t>(textBytes)));
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
         return std::nullopt;
 

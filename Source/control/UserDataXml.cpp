@@ -1,9 +1,27 @@
 #include "UserDataXml.h"
 
+#include "../Latin1Text.h"
+
 #include <climits>
 
 namespace UserDataXml
 {
+namespace
+{
+// The framework's parser steps over the character that ends a hexadecimal
+// character reference, ';' or not. Where a text it parses ends inside one
+// ("&#x4"), that is the terminator, and it reads on beyond the text. Besides
+// the document it parses the expansion of an entity that starts with '<':
+// one declared in a DTD, or an unknown one, which expands to its own name
+// ("&<B>&#x4;"). None of that belongs in these documents, and '&' before '<'
+// is never well-formed outside comments and CDATA.
+bool MayReadPastItsEnd(const juce::String& text)
+{
+    return text.trimCharactersAtEnd("0123456789abcdefABCDEF").endsWithIgnoreCase("&#x") || text.contains("&<")
+           || text.containsIgnoreCase("<!ENTITY");
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
 {
     const auto trimmed = text.trimStart();
@@ -16,6 +34,7 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
         from += 2;
     }
 
+    const int declarationEnd = from;
     juce::String cleaned = trimmed.substring(0, from);
     for (;;)
     {
@@ -29,18 +48,53 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
         from = close + 2;
     }
     cleaned += trimmed.substring(from);
+    // Taking one out can join what stood around it into another ("<<?a?>?b"
+    // leaves "<?b"), which the parser would loop on; no well-formed text
+    // does that.
+    if (cleaned.indexOf(declarationEnd, "<?") >= 0)
+        return nullptr;
+    if (MayReadPastItsEnd(cleaned))
+        return nullptr;
     return juce::parseXML(cleaned);
 }
 
-void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
+juce::String DecodeText(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    if (size >= 2
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(bytes)))
+    {
+        // The framework's decoder, on a copy that ends in zero bytes: it
+        // reads beyond the data at its end.
+        juce::MemoryBlock copy(data, size);
+        copy.append("\0", 2);
+        return juce::String::createStringFromData(copy.getData(), static_cast<int>(size));
+    }
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    if (IsWellFormedUtf8(bytes, size))
+        return juce::String::fromUTF8(bytes, static_cast<int>(size));
+    return Latin1ToString(bytes, size);
+}
+
+juce::String LoadText(const juce::File& file)
+{
+    // Decoded here, never handed to the framework's file parser: that one
+    // reads past its buffer on bytes that are not valid UTF-8.
+    juce::MemoryBlock data;
+    if (!file.existsAsFile() || !file.loadFileAsData(data))
+        return {};
+    return DecodeText(data.getData(), data.getSize());
+}
+
+void ForEachChild(const juce::String& text, const char* rootName, const char* childName,
                   const std::function<void(const juce::XmlElement&)>& visit)
 {
-    if (!file.existsAsFile())
-        return;
-    // Parsed from text, not from the file's raw bytes: the framework's file
-    // parser reads past its buffer on bytes that are not valid UTF-8. Loaded
-    // as text they are decoded safely (as Windows-1252 when not UTF-8).
-    const auto root = ParseDocument(file.loadFileAsString());
+    const auto root = ParseDocument(text);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase(rootName))
         return;
     for (const auto* child : root->getChildIterator())

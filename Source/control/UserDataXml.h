@@ -12,14 +12,25 @@ namespace UserDataXml
 // Parses XML text from outside the plug-in (a user file, a host's state).
 // Processing instructions after the XML declaration are taken out first:
 // the framework's parser skips them anyway, but loops forever on one that
-// is followed by text instead of a tag. Returns null for malformed text.
+// is followed by text instead of a tag. Texts on which the parser would
+// read past the end of a text (one ending inside a character reference,
+// entities that expand to markup) are refused. Returns null for malformed
+// text.
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text);
 
-// Parses `file` and calls `visit` for each child of the document element
+// Bytes from outside as text: UTF-16 with its byte-order mark, else UTF-8
+// (a byte-order mark skipped) when it is well-formed, else Latin-1.
+juce::String DecodeText(const void* data, size_t size);
+
+// The text of a user file, decoded as above. A missing or unreadable file
+// gives empty text.
+juce::String LoadText(const juce::File& file);
+
+// Parses `text` and calls `visit` for each child of the document element
 // whose name is `childName`, in document order. Element names are compared
-// ignoring case. A missing, empty or malformed file, or a root with another
-// name, visits nothing.
-void ForEachChild(const juce::File& file, const char* rootName, const char* childName,
+// ignoring case. Empty or malformed text, or a root with another name,
+// visits nothing.
+void ForEachChild(const juce::String& text, const char* rootName, const char* childName,
                   const std::function<void(const juce::XmlElement&)>& visit);
 
 // Reads an integer as C's atoi does: leading white space, an optional sign,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 using namespace CZelRotaryFx;
 
@@ -16,11 +18,12 @@ struct Clip
     std::size_t size;
     float minPeak;
     float maxPeak;
+    uint64_t hash; // of the values relay_click_gen makes
 };
 
 const Clip kClips[] = {
-    {"S2F", smp_RelaisS2F, sizeof(smp_RelaisS2F) / sizeof(float), 0.20f, 0.24f},
-    {"F2S", smp_RelaisF2S, sizeof(smp_RelaisF2S) / sizeof(float), 0.28f, 0.32f},
+    {"S2F", smp_RelaisS2F, sizeof(smp_RelaisS2F) / sizeof(float), 0.20f, 0.24f, 0x7FDE911DD757D4DBull},
+    {"F2S", smp_RelaisF2S, sizeof(smp_RelaisF2S) / sizeof(float), 0.28f, 0.32f, 0x400C8B045CC4CD40ull},
 };
 
 float Peak(const Clip& c)
@@ -36,6 +39,30 @@ TEST(RelaySamples, SizesHoldOneValueBeyondThePlayedLength)
 {
     EXPECT_EQ(kClips[0].size, 7008u);
     EXPECT_EQ(kClips[1].size, 10475u);
+}
+
+// The build generates the recordings with tools/relay_click_gen.cpp on the
+// build machine. The hashes (FNV-1a 64 over the bits of every value) pin
+// what that generator makes, so a change of the generator, the compiler or
+// the maths library that moves a single value of the click shows here.
+TEST(RelaySamples, AreBitForBitWhatTheGeneratorMakes)
+{
+    for (const auto& c : kClips)
+    {
+        SCOPED_TRACE(c.name);
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (std::size_t i = 0; i < c.size; ++i)
+        {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &c.data[i], sizeof(bits));
+            for (int byte = 0; byte < 4; ++byte)
+            {
+                hash ^= (bits >> (8 * byte)) & 0xffu;
+                hash *= 0x100000001b3ull;
+            }
+        }
+        EXPECT_EQ(hash, c.hash);
+    }
 }
 
 TEST(RelaySamples, EveryValueIsFiniteAndOnTheSixteenBitGrid)

@@ -1,26 +1,18 @@
 #pragma once
 
 #include "AudioChecks.h"
+#include "FuzzInputs.h"
 #include "PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 // Shared parts of the fuzz targets: the framework, a data folder of this
 // process's own, and the checks every block's output must pass.
 namespace ZelFuzz
 {
-// Ends the run on a broken promise; libFuzzer keeps the input that did it.
-[[noreturn]] inline void Fail(const char* what)
-{
-    std::fprintf(stderr, "zel fuzz check failed: %s\n", what);
-    std::abort();
-}
-
 // The folder the processors of this process read their user files from.
 inline const juce::File& DataFolder()
 {
@@ -65,6 +57,36 @@ inline void RunBlock(ZelRotaryAudioProcessor& p, int numSamples, juce::MidiBuffe
         Fail("output sample not finite or outside -1..1");
     if (!midi.isEmpty())
         Fail("MIDI left in the buffer");
+}
+
+// "Settings.xml" with program changes on and the given sustain pedal mode.
+inline void WriteMidiSettings(int pedalMode)
+{
+    const auto settings = juce::String("<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><SETTING ID=\"glb_c64\" Value=\"")
+                          + juce::String(pedalMode) + "\"/></KX7SETTINGS>";
+    WriteUserFile(Settings::kFileName, settings.toRawUTF8(), settings.getNumBytesAsUTF8());
+}
+
+// Plays MIDI from fuzz bytes: events of 1 to 8 raw bytes (the low three
+// bits of a head byte) at any sample position (the other five), with 0xFF
+// closing a block; a last block plays what is left.
+inline void PlayMidi(ZelRotaryAudioProcessor& p, const uint8_t* data, size_t size, int blockSize, int64_t& position)
+{
+    juce::MidiBuffer midi;
+    for (size_t at = 0; at < size;)
+    {
+        const uint8_t head = data[at++];
+        if (head == 0xFF)
+        {
+            RunBlock(p, blockSize, midi, position);
+            continue;
+        }
+        const size_t length = std::min<size_t>(1 + head % 8, size - at);
+        if (length > 0)
+            midi.addEvent(data + at, static_cast<int>(length), head / 8);
+        at += length;
+    }
+    RunBlock(p, blockSize, midi, position);
 }
 
 // Sends every controller at its bottom, middle and top, the sustain pedal

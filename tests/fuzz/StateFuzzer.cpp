@@ -1,38 +1,14 @@
-// Arbitrary blocks handed to setStateInformation. The first byte chooses
-// the framing: the input as it is, framed with its true length, or framed
-// with a length field taken from the input.
+// Arbitrary blocks handed to a whole processor's setStateInformation (framed
+// as FuzzInputs.h says), then a block of audio. StateDocumentFuzzer.cpp
+// fuzzes the document's reader alone; this one proves the round trip
+// through the processor and its DSP.
 #include "FuzzSupport.h"
-
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const int mode = data[0] % 3;
-    ++data;
-    --size;
-
-    juce::MemoryBlock block;
-    if (mode == 0)
-    {
-        block.append(data, size);
-    }
-    else
-    {
-        juce::MemoryOutputStream out(block, false);
-        out.writeInt(0x21324356);
-        int length = static_cast<int>(size);
-        if (mode == 2 && size >= 4)
-        {
-            std::memcpy(&length, data, 4);
-            data += 4;
-            size -= 4;
-        }
-        out.writeInt(length);
-        out.write(data, size);
-        out.writeByte(0);
-    }
+    const auto block = ZelFuzz::StateBlock(data, size);
 
     auto p = ZelFuzz::MakeProcessor();
     p->prepareToPlay(44100.0, 512);

@@ -13,6 +13,6 @@ trap 'rm -rf "$scratch"' EXIT
 
 args=(-max_len=8192 -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
 case $name in
-    state | settings | midimap) args+=(-dict="$here/xml.dict") ;;
+    state | settings | midimap | state_document | settings_text | midimap_text) args+=(-dict="$here/xml.dict") ;;
 esac
 "$binary" "${args[@]}" "$@" "$scratch" "$here/corpus/$name"

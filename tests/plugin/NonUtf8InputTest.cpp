@@ -14,6 +14,7 @@ TEST(NonUtf8Input, UserFilesAreReadSafely)
     const Case cases[] = {
         {"lead byte at the end of open text", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/>text\xf0", 0},
         {"lead bytes inside text", "<KX7SETTINGS>\xff\xff<SETTING ID=\"glb_rpc\" Value=\"1\"/>\xf0\x80</KX7SETTINGS>", 1},
+        {"an overlong zero", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/>\xc0\x80</KX7SETTINGS>", 1},
         {"Latin-1 in an attribute", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><NOTE by=\"Ren\xe9\"/></KX7SETTINGS>", 1},
     };
     for (const auto& c : cases)
@@ -24,6 +25,18 @@ TEST(NonUtf8Input, UserFilesAreReadSafely)
         folder.Write(MidiMap::kFileName, c.text, std::strlen(c.text));
         EXPECT_EQ(folder.MakeProcessor()->settings.receiveProgramChange, c.receiveProgramChange);
     }
+}
+
+// The framework's decoder reads one byte past text that is only a
+// byte-order mark; a host's block can end right there.
+TEST(NonUtf8Input, StateTextOfOnlyAByteOrderMarkStopsAtTheBlockEnd)
+{
+    const char block[] = {'V', 'C', '2', '!', 3, 0, 0, 0, '\xef', '\xbb', '\xbf'};
+    auto bytes = std::make_unique<char[]>(sizeof(block)); // nothing readable after it
+    std::memcpy(bytes.get(), block, sizeof(block));
+    int applied = 0;
+    StateDocument::Read(bytes.get(), static_cast<int>(sizeof(block)), [&applied](int, float) { ++applied; });
+    EXPECT_EQ(applied, 0);
 }
 
 TEST(NonUtf8Input, StateTextEndingInALeadByteStopsAtTheBlockEnd)

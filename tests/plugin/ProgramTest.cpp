@@ -279,6 +279,25 @@ TEST(Programs, NamesChangeInMemoryWithinTheField)
     EXPECT_EQ(p->getProgramName(7), juce::String::repeatedString("b", 287));
     EXPECT_EQ(p->getProgramName(8), ""); // the neighbour is untouched
 
+    // Bytes that only look like UTF-8 (an overlong form, a surrogate) are
+    // Latin-1, and such a name, stored back, reads as itself.
+    TestBank odd;
+    odd.SetName(0, "x\xe0\x97\xa3" "abc");
+    odd.SetName(1, "\xed\xa0\x80z");
+    TestDataFolder oddFolder;
+    odd.WriteTo(oddFolder);
+    auto q = oddFolder.MakeProcessor();
+    const juce::juce_wchar overlong[] = {'x', 0xe0, 0x97, 0xa3, 'a', 'b', 'c', 0};
+    const juce::juce_wchar surrogate[] = {0xed, 0xa0, 0x80, 'z', 0};
+    EXPECT_EQ(q->getProgramName(0), juce::String(juce::CharPointer_UTF32(overlong)));
+    EXPECT_EQ(q->getProgramName(1), juce::String(juce::CharPointer_UTF32(surrogate)));
+    for (int i : {0, 1})
+    {
+        const auto name = q->getProgramName(i);
+        q->changeProgramName(i, name);
+        EXPECT_EQ(q->getProgramName(i), name);
+    }
+
     p->changeProgramName(128, "x");
     p->changeProgramName(-1, "x");
     EXPECT_EQ(p->getProgramName(128), "");

@@ -22,6 +22,7 @@ TEST(XmlProcessingInstructions, ParseLikeTheFrameworkWithoutHanging)
         {"declaration kept", "<?xml version=\"1.0\"?>\n<A><B/></A>", true, 1},
         {"unterminated instruction", "<A><B/><?pi </A>", false, 0},
         {"unterminated declaration", "<?xml version=\"1.0\"<A/>", false, 0},
+        {"removing one forms another followed by text", "<A><B/><<?x?>?y?>text</A>", false, 0},
     };
     for (const auto& c : cases)
     {

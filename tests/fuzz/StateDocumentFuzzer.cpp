@@ -1,0 +1,68 @@
+// The state document's reader alone, on blocks framed as the whole-processor
+// target frames them. Whatever a block restores writes as a document that
+// restores every parameter and writes again unchanged.
+#include "FuzzInputs.h"
+#include "ParamTables.h"
+#include "control/StateDocument.h"
+
+#include <iterator>
+#include <string_view>
+
+using namespace NALU52param;
+
+namespace
+{
+using ZelFuzz::Fail;
+
+// The values of a new processor.
+struct Values
+{
+    float v[kNumParams];
+    Values()
+    {
+        for (int i = 0; i < kNumParams; ++i)
+            v[i] = ToNormalisedValue(FxParams[i].maxValue, FxParams[i].defaultValue);
+    }
+};
+
+int Restore(const juce::MemoryBlock& block, Values& values)
+{
+    int applied = 0;
+    StateDocument::Read(block.getData(), static_cast<int>(block.getSize()), [&](int index, float value) {
+        if (index < 0 || index >= kNumParams)
+            Fail("a parameter index outside the table");
+        values.v[index] = value;
+        ++applied;
+    });
+    return applied;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Values restored;
+    Restore(ZelFuzz::StateBlock(data, size), restored);
+    // The round trip depends on the values alone, and most inputs restore
+    // values met before (often none, leaving the defaults): a set of values
+    // is checked again only once it has dropped out of a direct-mapped cache
+    // of their hashes.
+    static uint64_t checked[1 << 16] = {};
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const auto byte : std::string_view(reinterpret_cast<const char*>(restored.v), sizeof(restored.v)))
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
+    auto& slot = checked[(hash >> 32) & (std::size(checked) - 1)];
+    hash |= 1; // 0 marks an empty slot
+    if (slot == hash)
+        return 0;
+    slot = hash;
+
+    juce::MemoryBlock saved, savedAgain;
+    StateDocument::Write(restored.v, saved);
+    Values again;
+    if (Restore(saved, again) != kNumParams)
+        Fail("a saved state does not restore every parameter");
+    StateDocument::Write(again.v, savedAgain);
+    if (saved != savedAgain)
+        Fail("a saved state does not restore to itself");
+    return 0;
+}
