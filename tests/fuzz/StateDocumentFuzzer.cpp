@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     slot = hash;
 
     juce::MemoryBlock saved, savedAgain;
-    StateDocument::Write(restored.v, saved);
+    StateDocument::Write(restored.v, 100, saved);
     Values again;
     if (Restore(saved, again) != kNumParams)
         Fail("a saved state does not restore every parameter");
-    StateDocument::Write(again.v, savedAgain);
+    StateDocument::Write(again.v, 100, savedAgain);
     if (saved != savedAgain)
         Fail("a saved state does not restore to itself");
     return 0;
