@@ -153,29 +153,35 @@ TEST(HostContract, RateChangesBetweenBlocksReportTheirLatency)
 TEST(HostContract, BypassIsTheInputDelayedByTheReportedLatency)
 {
     // Bit for bit, so that the host's delay compensation lines a bypassed
-    // track up with the others.
-    for (double rate : kHostRates)
-    {
-        SCOPED_TRACE(rate);
-        auto p = MakeProcessor();
-        p->prepareToPlay(rate, 512);
-        SetInteger(*p, kBypass, 1);
-        const int latency = p->getLatencySamples();
-        juce::AudioBuffer<float> input(2, 1214), output(2, 1214);
-        FillInput(input, 0);
-        output.makeCopyOf(input);
-        juce::MidiBuffer midi;
-        int done = 0;
-        for (int n : {100, 1, 0, 700, 413})
+    // track up with the others: through BYPASS, and through the host's own
+    // bypass where it has one apart from BYPASS (an LV2 host's enabled port).
+    for (const bool hostBypass : {false, true})
+        for (double rate : kHostRates)
         {
-            juce::AudioBuffer<float> block(output.getArrayOfWritePointers(), 2, done, n);
-            p->processBlock(block, midi);
-            done += n;
+            SCOPED_TRACE(testing::Message() << rate << (hostBypass ? " host bypass" : " BYPASS"));
+            auto p = MakeProcessor();
+            p->prepareToPlay(rate, 512);
+            if (!hostBypass)
+                SetInteger(*p, kBypass, 1);
+            const int latency = p->getLatencySamples();
+            juce::AudioBuffer<float> input(2, 1214), output(2, 1214);
+            FillInput(input, 0);
+            output.makeCopyOf(input);
+            juce::MidiBuffer midi;
+            int done = 0;
+            for (int n : {100, 1, 0, 700, 413})
+            {
+                juce::AudioBuffer<float> block(output.getArrayOfWritePointers(), 2, done, n);
+                if (hostBypass)
+                    p->processBlockBypassed(block, midi);
+                else
+                    p->processBlock(block, midi);
+                done += n;
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < done; ++i)
+                    ASSERT_EQ(output.getSample(ch, i), i < latency ? 0.0f : input.getSample(ch, i - latency)) << i;
         }
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < done; ++i)
-                ASSERT_EQ(output.getSample(ch, i), i < latency ? 0.0f : input.getSample(ch, i - latency)) << i;
-    }
 }
 
 TEST(HostContract, RestoredStateSoundsTheSameAtEveryRate)
@@ -390,27 +396,4 @@ TEST(HostContract, ForgettingHistorySoundsLikeANewInstance)
             for (int i = 0; i < 4096; ++i)
                 ASSERT_EQ(a.getSample(ch, i), b.getSample(ch, i)) << "channel " << ch << " frame " << i;
     }
-}
-
-// The host's own bypass (an LV2 host's enabled port) at a converted rate:
-// the input, exactly the reported latency later, as BYPASS gives it.
-TEST(HostContract, HostBypassAtAConvertedRateDelaysByTheLatency)
-{
-    auto p = MakeProcessor();
-    p->prepareToPlay(96000.0, 512);
-    const int latency = p->getLatencySamples();
-    ASSERT_GT(latency, 0);
-
-    juce::AudioBuffer<float> input(2, 2048), buffer(2, 2048);
-    FillInput(input, 0);
-    buffer.makeCopyOf(input);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < 2048; start += 512)
-    {
-        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), 2, start, 512);
-        p->processBlockBypassed(block, midi);
-    }
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 2048; ++i)
-            ASSERT_EQ(buffer.getSample(ch, i), i < latency ? 0.0f : input.getSample(ch, i - latency)) << i;
 }
