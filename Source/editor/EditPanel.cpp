@@ -9,18 +9,6 @@ using namespace NALU52param;
 namespace
 {
 constexpr int kColumnWidth = 340;
-
-// Parameters with a control of their own on the main window.
-bool IsOnMainWindow(int index)
-{
-    return index == kSlowFast || index == kRunStop || index == kDrive || index == kReverbLevel;
-}
-
-bool IsSwitch(int index)
-{
-    return index == kBypass || index == kRotaryOn || index == kSlowFast || index == kRunStop
-           || index == kMemphisStyle || index == kFrontStop;
-}
 } // namespace
 
 EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p)
@@ -30,9 +18,9 @@ EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p)
 
     for (int i = firstParam; i <= lastParam; ++i)
     {
-        if (IsOnMainWindow(i))
-            continue;
         const auto& r = FxParams[i];
+        if (!IsOnEditPanel(r))
+            continue;
         CreateParameter(i, Latin1ToString(r.group, sizeof(r.group)), Latin1ToString(r.id, sizeof(r.id)),
                         Latin1ToString(r.name, sizeof(r.name)), r.maxValue);
     }
@@ -68,7 +56,7 @@ void EditPanel::CreateParameter(int index, const juce::String& group, const juce
     if (group != currentGroup)
         CreateHeading(group);
 
-    if (IsSwitch(index))
+    if (IsSwitch(FxParams[index]))
         CreateToggle(index, id, name);
     else
         CreateSlider(index, id, name, maxValue);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace NALU52param;
 
 namespace
@@ -319,6 +321,57 @@ TEST(EditPanelSuffix, ShowsThePhysicalQuantity)
     }
 }
 
+// The value box shows what the rotors run at: for every slider value the
+// figure of the formula below, which is also, bit for bit, what the rotor law
+// gives the model for that value (the model keeps the ramp times as float).
+TEST_F(EditPanelTest, SpeedAndRampSuffixesFollowTheRotorLawsOverTheWholeTravel)
+{
+    using namespace CZelRotaryFx;
+    struct Law
+    {
+        const char* id;
+        const char* format;
+        double (*formula)(float b); // as the rotor model has always computed it
+        double (*law)(float b);
+    };
+    const Law laws[] = {
+        {"rot_hs", "%1.2f Hz", [](float b) { return double((b + 0.5f) * 0.77f); },
+         [](float b) { return double(RotorSpeed(b, kHornSlowNominal)); }},
+        {"rot_hf", "%1.2f Hz", [](float b) { return double((b + 0.5f) * 6.9f); },
+         [](float b) { return double(RotorSpeed(b, kHornFastNominal)); }},
+        {"rot_bs", "%1.2f Hz", [](float b) { return double((b + 0.5f) * 0.72f); },
+         [](float b) { return double(RotorSpeed(b, kBassSlowNominal)); }},
+        {"rot_bf", "%1.2f Hz", [](float b) { return double((b + 0.5f) * 6.4f); },
+         [](float b) { return double(RotorSpeed(b, kBassFastNominal)); }},
+        {"rot_hu", "%1.2f Sec", [](float b) { return double(b) * b * b * 4.5 + 0.5; },
+         [](float b) { return RampTime(b, kHornUpScale); }},
+        {"rot_hd", "%1.2f Sec", [](float b) { return (double(b) * b * b * 4.5 + 0.5) * double(0.8f); },
+         [](float b) { return RampTime(b, kHornDownScale); }},
+        {"rot_bu", "%1.2f Sec", [](float b) { return (double(b) * b * b * 4.5 + 0.5) * 5.0; },
+         [](float b) { return RampTime(b, kBassUpScale); }},
+        {"rot_bd", "%1.2f Sec", [](float b) { return (double(b) * b * b * 4.5 + 0.5) * 3.5; },
+         [](float b) { return RampTime(b, kBassDownScale); }},
+    };
+    for (const auto& law : laws)
+    {
+        auto& slider = SliderOf(law.id);
+        juce::Slider::ScopedDragNotification drag(slider);
+        int wrong = 0;
+        for (int n = 0; n <= 127; ++n)
+        {
+            const float b = static_cast<float>(n) / 127.0f; // as the signal chain divides
+            ASSERT_EQ(law.law(b), law.formula(b)) << law.id << " " << n;
+            char figure[32];
+            std::snprintf(figure, sizeof(figure), law.format, law.formula(b));
+            slider.setValue(n, juce::sendNotificationSync);
+            const auto expected = juce::String(n) + " (" + juce::String(figure) + ")";
+            if (slider.getTextFromValue(slider.getValue()) != expected && wrong++ < 3)
+                ADD_FAILURE() << law.id << " " << slider.getTextFromValue(slider.getValue()) << " != " << expected;
+        }
+        EXPECT_EQ(wrong, 0) << law.id;
+    }
+}
+
 TEST_F(EditPanelTest, SuffixShowsWhileDraggingAndGoesWhenTheDragEnds)
 {
     auto& slider = SliderOf("rot_hs");
@@ -364,6 +417,30 @@ TEST(EditPanelHelp, TooltipTextFollowsTheHelpTable)
     };
     for (const auto& [id, help] : cases)
         EXPECT_EQ(getTooltipText(id), help) << id;
+}
+
+// The tooltips are read from the parameter table; they must be what the
+// help table, as documented, gives for each id: split into lines, split at
+// every "|", the fourth piece of the first line whose second piece is the id.
+TEST(EditPanelHelp, TooltipOfEveryIdIsItsEntryInTheHelpTable)
+{
+    const auto lines = juce::StringArray::fromLines(juce::String(HelpText));
+    const auto documented = [&lines](const juce::String& id) -> juce::String
+    {
+        for (const auto& line : lines)
+        {
+            const auto pieces = juce::StringArray::fromTokens(line, "|", "");
+            if (pieces[1] == id)
+                return pieces[3];
+        }
+        return "No help for this parameter...";
+    };
+
+    juce::StringArray ids{"", "rot_zz", "Switch", "Horn Slow", "rot_hs ", "|rot_hs", "rot_hs|Horn Slow"};
+    for (const auto& row : FxParams)
+        ids.add(row.id);
+    for (const auto& id : ids)
+        EXPECT_EQ(getTooltipText(id), documented(id)) << id;
 }
 
 TEST(EditPanelHelp, HelpTableHasThreeBlocksOf31Entries)

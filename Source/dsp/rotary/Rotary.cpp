@@ -1,6 +1,7 @@
 #include "Rotary.h"
 
 #include "RelaySamples.h"
+#include "RotorLaws.h"
 
 #include <algorithm>
 #include <cassert>
@@ -13,14 +14,6 @@ namespace
 // Each recording holds one value beyond its played length for the interpolation.
 const float kSlowToFastLength = static_cast<float>(std::size(smp_RelaisS2F) - 1);
 const float kFastToSlowLength = static_cast<float>(std::size(smp_RelaisF2S) - 1);
-
-// Ramp time for a full speed change: 0.5 s at b = 0 up to 5 s at b = 1,
-// cubic so that the short times get most of the knob.
-double RampTime(float b)
-{
-    const double bd = b;
-    return bd * bd * bd * 4.5 + 0.5;
-}
 } // namespace
 
 CRotary::CRotary(float rate)
@@ -125,53 +118,53 @@ void CRotary::SetSpeed(int speed)
 
 void CRotary::SetHornSlow(float b)
 {
-    hornSlow = (b + 0.5f) * 0.77f;
+    hornSlow = RotorSpeed(b, kHornSlowNominal);
     if (speedState == kSpeedSlow)
         hornRotor.targetSpeed = hornSlow;
 }
 
 void CRotary::SetHornFast(float b)
 {
-    hornFast = (b + 0.5f) * 6.9f;
+    hornFast = RotorSpeed(b, kHornFastNominal);
     if (speedState == kSpeedFast)
         hornRotor.targetSpeed = hornFast;
 }
 
 void CRotary::SetBassSlow(float b)
 {
-    bassSlow = (b + 0.5f) * 0.72f;
+    bassSlow = RotorSpeed(b, kBassSlowNominal);
     if (speedState == kSpeedSlow)
         bassRotor.targetSpeed = bassSlow;
 }
 
 void CRotary::SetBassFast(float b)
 {
-    bassFast = (b + 0.5f) * 6.4f;
+    bassFast = RotorSpeed(b, kBassFastNominal);
     if (speedState == kSpeedFast)
         bassRotor.targetSpeed = bassFast;
 }
 
 void CRotary::SetHornUp(float b)
 {
-    hornUp = static_cast<float>(RampTime(b));
+    hornUp = static_cast<float>(RampTime(b, kHornUpScale));
     RecomputeSteps();
 }
 
 void CRotary::SetHornDown(float b)
 {
-    hornDown = static_cast<float>(RampTime(b) * static_cast<double>(0.8f));
+    hornDown = static_cast<float>(RampTime(b, kHornDownScale));
     RecomputeSteps();
 }
 
 void CRotary::SetBassUp(float b)
 {
-    bassUp = static_cast<float>(RampTime(b) * 5.0);
+    bassUp = static_cast<float>(RampTime(b, kBassUpScale));
     RecomputeSteps();
 }
 
 void CRotary::SetBassDown(float b)
 {
-    bassDown = static_cast<float>(RampTime(b) * 3.5);
+    bassDown = static_cast<float>(RampTime(b, kBassDownScale));
     RecomputeSteps();
 }
 
