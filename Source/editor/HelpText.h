@@ -2,10 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-// The help shown as tooltip for each parameter of the effect edit panel.
-// One entry per line, "|id|name|help"; blank lines only separate blocks.
+// The help table of the effect edit panel, composed at compile time from the
+// help of each parameter in the parameter table: one entry per line,
+// "|id|name|help", in three blocks separated by blank lines.
 extern const char* const HelpText;
 
-// The help of the parameter `id` from HelpText, or
+// The help of the parameter `id`, as its entry in HelpText gives it, or
 // "No help for this parameter..." when it has no entry.
 juce::String getTooltipText(const juce::String& id);
