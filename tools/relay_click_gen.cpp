@@ -401,7 +401,7 @@ void Report(const char* name, const std::vector<int>& q)
             lastNonZero = static_cast<int>(i);
     }
     std::printf("%s: %zu values (%.3f s), peak %d/32768 = %.5f, last non-zero value at %d\n", name, q.size(),
-                (q.size() - 1) / kRate, peak, peak / 32768.0, lastNonZero);
+                static_cast<double>(q.size() - 1) / kRate, peak, peak / 32768.0, lastNonZero);
 }
 } // namespace
 
