@@ -49,9 +49,8 @@ static_assert(IdsAreUnique(), "a parameter is also known by its id");
 static_assert(EditPanelRowsAreDescribed());
 
 const ParamGroupName ParamGroupNames[kNumGroups] = {
-    {"kx7_set", "GENERATOR SETTINGS"}, {"kx7_dtr", "DRAWBAR TRIMS"},
-    {"kx7_prc", "PERCUSSION SETTINGS"}, {"kx7_oth", "OTHER SETTINGS"},
-    {"kx7_rot", "ROTARY SIMULATOR"},   {"efx_spr", "SPRING REVERB"},
+    {"kx7_set", "GENERATOR SETTINGS"}, {"kx7_dtr", "DRAWBAR TRIMS"},    {"kx7_prc", "PERCUSSION SETTINGS"},
+    {"kx7_oth", "OTHER SETTINGS"},     {"kx7_rot", "ROTARY SIMULATOR"}, {"efx_spr", "SPRING REVERB"},
     {"efx_rev", "DIGITAL REVERB"},
 };
 

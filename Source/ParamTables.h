@@ -43,10 +43,10 @@ struct FxParam
     char group[16];
     char id[16];
     char name[128];
-    int32_t maxValue;    // 1 for a switch, 127 for a continuous control
+    int32_t maxValue; // 1 for a switch, 127 for a continuous control
     int32_t defaultValue;
-    int32_t midiCC;      // -1: no controller by default
-    int32_t mainPanel;   // 1: has its own control on the main panel, so none in the edit panel
+    int32_t midiCC;    // -1: no controller by default
+    int32_t mainPanel; // 1: has its own control on the main panel, so none in the edit panel
     ValueUnit unit;
     ParamHelp help;
 };

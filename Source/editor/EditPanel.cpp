@@ -50,8 +50,8 @@ void EditPanel::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(0xff0f0f0f));
 }
 
-void EditPanel::CreateParameter(int index, const juce::String& group, const juce::String& id,
-                                const juce::String& name, int maxValue)
+void EditPanel::CreateParameter(int index, const juce::String& group, const juce::String& id, const juce::String& name,
+                                int maxValue)
 {
     if (group != currentGroup)
         CreateHeading(group);
@@ -67,9 +67,9 @@ void EditPanel::CreateHeading(const juce::String& group)
 {
     currentGroup = group;
     const int groupIndex = FindGroupIndex(group.toRawUTF8());
-    const juce::String title = groupIndex < 0 ? juce::String()
-                                              : Latin1ToString(ParamGroupNames[groupIndex].title,
-                                                               sizeof(ParamGroupNames[groupIndex].title));
+    const juce::String title =
+        groupIndex < 0 ? juce::String()
+                       : Latin1ToString(ParamGroupNames[groupIndex].title, sizeof(ParamGroupNames[groupIndex].title));
 
     auto* heading = labels.add(new juce::Label(group, title));
     heading->setColour(juce::Label::textColourId, juce::Colour(0xffff8800));
@@ -109,8 +109,9 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->setPopupDisplayEnabled(true, false, this, 2000);
 
     // By the time this runs the listener below has written the parameter.
-    slider->onValueChange = [this, slider, index]
-    { slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue())); };
+    slider->onValueChange = [this, slider, index] {
+        slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue()));
+    };
     slider->onDragEnd = [slider] { slider->setTextValueSuffix({}); };
     slider->addListener(this);
     gestures.Watch(*slider);

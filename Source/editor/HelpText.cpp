@@ -14,8 +14,7 @@ using namespace NALU52param;
 constexpr size_t ComposeHelpText(char* out)
 {
     size_t length = 0;
-    auto append = [&](const char* text)
-    {
+    auto append = [&](const char* text) {
         for (; *text != 0; ++text, ++length)
             if (out != nullptr)
                 out[length] = *text;

@@ -65,7 +65,12 @@ TEST_F(EditPanelTest, PanelHasTwoColumnsOf340AndTheHeightOf17Rows)
 
 TEST_F(EditPanelTest, RowsSitAtTheirLayoutPositions)
 {
-    enum Kind { heading, toggle, slider };
+    enum Kind
+    {
+        heading,
+        toggle,
+        slider
+    };
     struct Row
     {
         Kind kind;
@@ -227,8 +232,8 @@ TEST_F(EditPanelTest, DoubleClickReturnsToTheOpeningValueAndWritesIt)
 
     const juce::Point<float> centre = slider.getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent doubleClick(juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f,
-                                       0.0f, 0.0f, 0.0f, &slider, &slider, now, centre, now, 2, false);
+    const juce::MouseEvent doubleClick(juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, &slider, &slider, now, centre, now, 2, false);
     slider.mouseDoubleClick(doubleClick);
 
     EXPECT_EQ(slider.getValue(), 64.0);
@@ -260,10 +265,10 @@ TEST_F(EditPanelTest, ControlWithUnknownIdWritesNothing)
 
 TEST_F(EditPanelTest, SyncShowsParametersWithoutWritingBack)
 {
-    Param(kHornSlow).setValue(0.5f);     // integer 63; a write-back would store 63/127
-    Param(kRotaryOn).setValue(0.5f);     // a switch below 1 is off
+    Param(kHornSlow).setValue(0.5f); // integer 63; a write-back would store 63/127
+    Param(kRotaryOn).setValue(0.5f); // a switch below 1 is off
     Param(kFrontStop).setValue(0.0f);
-    Param(kReverbDecay).setValue(1.5f);  // out of range: the slider stops at its end
+    Param(kReverbDecay).setValue(1.5f); // out of range: the slider stops at its end
     panel.SyncWithParameters();
 
     EXPECT_EQ(SliderOf("rot_hs").getValue(), 63.0);
@@ -425,8 +430,7 @@ TEST(EditPanelHelp, TooltipTextFollowsTheHelpTable)
 TEST(EditPanelHelp, TooltipOfEveryIdIsItsEntryInTheHelpTable)
 {
     const auto lines = juce::StringArray::fromLines(juce::String(HelpText));
-    const auto documented = [&lines](const juce::String& id) -> juce::String
-    {
+    const auto documented = [&lines](const juce::String& id) -> juce::String {
         for (const auto& line : lines)
         {
             const auto pieces = juce::StringArray::fromTokens(line, "|", "");
@@ -465,8 +469,7 @@ TEST(EditPanelHelp, HelpTableHasThreeBlocksOf31Entries)
 TEST_F(EditPanelTest, EveryControlAndNameLabelCarriesItsHelp)
 {
     int checked = 0;
-    auto expectHelp = [&](juce::SettableTooltipClient& client, const juce::String& id)
-    {
+    auto expectHelp = [&](juce::SettableTooltipClient& client, const juce::String& id) {
         EXPECT_EQ(client.getTooltip(), getTooltipText(id)) << id;
         EXPECT_NE(client.getTooltip(), "No help for this parameter...") << id;
         ++checked;
@@ -536,8 +539,8 @@ TEST_F(EditWindowTest, OpensOneCentredGreyWindowAroundThePanel)
 
 TEST(EditWindow, StaysOnTopWhenTheSettingsFileAsks)
 {
-    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("zel-edit-window", "");
+    const auto folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zel-edit-window", "");
     ASSERT_TRUE(folder.createDirectory());
     ASSERT_TRUE(folder.getChildFile("Settings.xml")
                     .replaceWithText("<KX7SETTINGS><SETTING ID=\"glb_ewt\" Value=\"1\"/></KX7SETTINGS>"));
