@@ -42,8 +42,9 @@ private:
     ZelRotaryAudioProcessor::ZelParameter* FindParameter(const juce::Component& control, int first, int last) const;
 
     ZelRotaryAudioProcessor& processor;
-    const int firstParam = 2;
-    const int lastParam = 36;
+    // The rows the panel considers and writes; BYPASS and Volume come before.
+    const int firstParam = NALU52param::kRotaryOn;
+    const int lastParam = NALU52param::kNumParams - 1;
     const int rowsPerColumn = 17;
     int row = 0;
     int column = 0;
@@ -53,7 +54,7 @@ private:
     juce::String currentGroup;
     juce::LookAndFeel_V4 panelLookAndFeel;
     // Before the controls, which are deleted first (see the destructor).
-    EditGestures gestures { processor };
+    EditGestures gestures{processor};
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;
