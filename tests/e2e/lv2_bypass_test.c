@@ -1,11 +1,12 @@
 /*
  * BYPASS in an LV2 host: the LV2 build declares no host bypass, so BYPASS
- * (glb_byp) is an ordinary parameter that the host sets with patch:Set on
- * the control input, as it does for its own control of it or for an edit in
- * the plug-in's editor; the host's enabled port stays on. With BYPASS on the
- * output is the input bit for bit at 44.1 and 48 kHz, from the first block it
- * is on; with BYPASS off the effect is heard. The host's own bypass (enabled
- * off) also gives the input back.
+ * (glb_byp) is an ordinary parameter, which a host sets with patch:Set on
+ * the atom control input (its own control, automation, a preset); the host's
+ * enabled port stays on and must not override it. With BYPASS on the output
+ * is the input bit for bit at 44.1 and 48 kHz, from the first block it is on;
+ * with BYPASS off the effect is heard. The host's own bypass (enabled off)
+ * also gives the input back. The editor's BYPASS, which writes the parameter
+ * in the plug-in itself, is tested in jalv by lv2_jalv_editor_test.sh.
  *
  *   lv2_bypass_test <plug-in URI>      (LV2_PATH names the folder of the bundle)
  */

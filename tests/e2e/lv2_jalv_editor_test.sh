@@ -13,7 +13,8 @@ set -uo pipefail
 
 if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
     export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
+        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
 fi
 
 source "$(dirname "$(realpath "$0")")/common.sh"
