@@ -3,7 +3,9 @@
 # bundle with the plug-in's own editor on a private JACK server with a dummy
 # driver; a click on the editor's BYPASS while a metronome plays through it
 # turns the effect off, after which the output is the input bit for bit
-# (48 kHz, captured as 32-bit PCM in the same JACK cycle).
+# (48 kHz, captured as 32-bit PCM in the same JACK cycle), and the host hears
+# of the new value. JUCE's LV2 editor writes the parameter in the plug-in
+# itself, which reports it to the host as a patch:Set on its output.
 #
 # The script runs itself on a display of its own, so that no other window
 # can take the click.
@@ -38,7 +40,8 @@ jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.l
 started
 for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 
-jalv.gtk3 -n zr "$URI" > jalv.log 2>&1 &
+# -d: jalv logs the messages between the plug-in and its UI.
+stdbuf -oL jalv.gtk3 -d -n zr "$URI" > jalv.log 2>&1 &
 started
 jack_metro -n metro -b 240 -f 880 -A 0.5 -D 100 > /dev/null 2>&1 &
 started
@@ -86,5 +89,9 @@ if sum(1 for i in differs if i < rate // 4) < rate // 8:
 if last > frames - rate or sounding_after < rate // 4:
     sys.exit("the output does not follow the input after the click")
 PY
+
+# The host is told, so that it can show and record the change.
+awk '/^## / { plugin = /Plugin => UI/ } plugin && /glb_byp/ { named = 1 } named && /patch:value "1.0"/ { ok = 1 }
+     /^## / { named = 0 } END { exit !ok }' jalv.log || fail "jalv was not told of BYPASS 1"
 
 e2e_finish "the editor's BYPASS passes the input bit for bit in jalv"
