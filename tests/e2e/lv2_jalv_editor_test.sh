@@ -35,7 +35,8 @@ cleanup() {
 trap cleanup EXIT
 started() { pids+=("$!"); }
 
-export JACK_DEFAULT_SERVER="zel-editor-$$"
+# A server of our own; clients must not start a default one while it comes up.
+export JACK_DEFAULT_SERVER="zel-editor-$$" JACK_NO_START_SERVER=1
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
 started
 for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
