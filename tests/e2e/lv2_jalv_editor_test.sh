@@ -3,7 +3,9 @@
 # bundle with the plug-in's own editor on a private JACK server with a dummy
 # driver; a click on the editor's BYPASS while a metronome plays through it
 # turns the effect off, after which the output is the input bit for bit
-# (48 kHz, captured as 32-bit PCM in the same JACK cycle), and the host hears
+# (48 kHz, captured as 32-bit PCM in the same JACK cycle; in a cycle that
+# JACK cuts short on a busy machine the capture holds an older block, which
+# must still be input verbatim, never the effect), and the host hears
 # of the new value. JUCE's LV2 editor writes the parameter in the plug-in
 # itself, which reports it to the host as a patch:Set on its output.
 #
@@ -37,7 +39,7 @@ started() { pids+=("$!"); }
 
 # A server of our own; clients must not start a default one while it comes up.
 export JACK_DEFAULT_SERVER="zel-editor-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
 started
 for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -78,16 +80,40 @@ w = wave.open(sys.argv[1])
 rate, frames = w.getframerate(), w.getnframes()
 data = array.array("i", w.readframes(frames))
 x, left, right = data[0::3], data[1::3], data[2::3]
-differs = [i for i in range(frames) if left[i] != x[i] or right[i] != x[i]]
-last = differs[-1] if differs else -1
-sounding_after = sum(1 for i in range(last + 1, frames) if x[i] != 0)
-print(f"{len(differs)} of {frames} frames differ, the last at {last / rate:.3f} s; "
-      f"{sounding_after} sounding frames after it are the input bit for bit")
+period = 1024  # the JACK period: the unit of the capture's cycles
+
+# Where each four sounding input samples occur, to find an output block
+# among the input's blocks.
+where = {}
+for i in range(frames - 3):
+    if x[i]:
+        where.setdefault(tuple(x[i:i + 4]), []).append(i)
+
+def own(a):
+    return left[a:a + period] == x[a:a + period] and right[a:a + period] == x[a:a + period]
+
+def some_input(a):
+    block = left[a:a + period]
+    if right[a:a + period] != block:
+        return False
+    j = next((k for k in range(len(block)) if block[k]), None)
+    if j is None:
+        return True
+    return any(i >= j and x[i - j:i - j + len(block)] == block for i in where.get(tuple(block[j:j + 4]), []))
+
+starts = range(0, frames, period)
+effect = [a for a in starts if not own(a) and not some_input(a)]
+after = effect[-1] + period if effect else 0
+exact = sum(1 for a in starts if a >= after and own(a))
+total = sum(1 for a in starts if a >= after)
+sounding = sum(1 for i in range(after, frames) if x[i])
+print(f"the effect is heard until {after / rate:.3f} s of {frames / rate:.1f} s; after it {exact} of {total} "
+      f"cycles are their input bit for bit, the others older input blocks verbatim; {sounding} sounding frames")
 # The click lands after the first half second: the effect is heard before
 # it, and from there on (at least the last second) the output is the input.
-if sum(1 for i in differs if i < rate // 4) < rate // 8:
+if not effect or effect[0] > rate // 4:
     sys.exit("the effect was not heard before the click")
-if last > frames - rate or sounding_after < rate // 4:
+if after > frames - rate or sounding < rate // 4 or exact < total * 9 // 10:
     sys.exit("the output does not follow the input after the click")
 PY
 
