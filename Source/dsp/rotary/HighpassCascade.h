@@ -12,9 +12,7 @@ namespace CZelRotaryFx
 class CHighpassCascade
 {
 public:
-    static constexpr int stages = 4;
-    Float4 coefficient = {};
-    Float4 state[stages] = {};
+    static constexpr int kStages = 4;
 
     CHighpassCascade(float cutoff0, float cutoff1, float sampleRate)
         : coefficient{Coefficient(cutoff0, sampleRate), Coefficient(cutoff1, sampleRate), 0.0f, 0.0f}
@@ -32,13 +30,19 @@ public:
         return x;
     }
 
-    void Clear()
+    void Reset()
     {
         for (Float4& s : state)
             s = Float4{};
     }
 
+    float CoefficientOf(int lane) const { return coefficient[lane]; }
+    float StateOf(int stage, int lane) const { return state[stage][lane]; }
+
 private:
+    Float4 coefficient = {};
+    Float4 state[kStages] = {};
+
     static float Coefficient(float cutoff, float sampleRate)
     {
         return static_cast<float>(2.0 * std::sin(3.14159265358979323846 * cutoff / sampleRate));

@@ -11,10 +11,6 @@ namespace CZelRotaryFx
 class CSampleDelay
 {
 public:
-    int length;
-    std::vector<float> ring;
-    int position = 0;
-
     explicit CSampleDelay(int frames) : length(frames), ring(static_cast<size_t>(2 * frames), 0.0f) {}
 
     void Write(float x)
@@ -28,13 +24,22 @@ public:
     // interpolated toward the newer neighbour; valid for 0 <= d <= length - 2.
     float Read(float d) const
     {
-        const int i = static_cast<int>(d);
-        const float frac = d - static_cast<float>(i);
-        const float older = ring[static_cast<size_t>(position + i)];
-        const float newer = ring[static_cast<size_t>(position + i + 1)];
+        const int whole = static_cast<int>(d);
+        const float frac = d - static_cast<float>(whole);
+        const float older = ring[static_cast<size_t>(position + whole)];
+        const float newer = ring[static_cast<size_t>(position + whole + 1)];
         return older + frac * (newer - older);
     }
 
-    void Clear() { std::fill(ring.begin(), ring.end(), 0.0f); }
+    // Forgets the values; the write position carries on.
+    void Reset() { std::fill(ring.begin(), ring.end(), 0.0f); }
+
+    int Length() const { return length; }
+    const std::vector<float>& Ring() const { return ring; }
+
+private:
+    int length;
+    std::vector<float> ring;
+    int position = 0;
 };
 } // namespace CZelRotaryFx
