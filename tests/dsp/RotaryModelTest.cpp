@@ -447,7 +447,7 @@ TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
             float l, r;
             for (int n = 0; n < static_cast<int>(rate) * 2; ++n)
             {
-                Frame(rot, n < rate ? Noise(n, 1.0f) : 0.0f, l, r);
+                Frame(rot, static_cast<float>(n) < rate ? Noise(n, 1.0f) : 0.0f, l, r);
                 finite = finite && std::isfinite(l) && std::isfinite(r);
             }
             EXPECT_TRUE(finite);
@@ -474,7 +474,9 @@ TEST(RotaryOutput, CommonTermsComeOutAtOneAndAHalfInBothChannels)
             const float rounding = 4e-7f * (1.0f + std::fabs(l0) + std::fabs(r0));
             ASSERT_NEAR(l1 - l0, r1 - r0, rounding) << n;
             if (term == &CRotary::SetDryLeak)
+            {
                 ASSERT_NEAR(l1 - l0, 1.5f * 0.35f * x, rounding) << n;
+            }
             energy += static_cast<double>(l1 - l0) * (l1 - l0);
         }
         EXPECT_GT(energy, 1e-3);
@@ -535,7 +537,7 @@ TEST(RotaryModel, LongBlocksGiveTheSameBitsAsSingleFrames)
                 single->SetSpeed(kSpeedSlow);
                 blocks->SetSpeed(kSpeedSlow);
             }
-            const int n = lengths[round % std::size(lengths)];
+            const int n = lengths[static_cast<size_t>(round) % std::size(lengths)];
             std::vector<float> l1(static_cast<size_t>(n)), r1(l1), l2(l1), r2(l1);
             for (int i = 0; i < n; ++i)
                 Frame(*single, Noise(frame + i, 0.5f), l1[static_cast<size_t>(i)], r1[static_cast<size_t>(i)]);

@@ -19,10 +19,10 @@ public:
     }
 
     // Runs n frames through in place.
-    void Process(float* x, int n)
+    void Process(float* signal, int n)
     {
         ForEachStretch(position, length, n,
-                       [&](int first, int from, int count) { Stretch(ring.data() + first, x + from, count); });
+                       [&](int first, int from, int count) { Stretch(ring.data() + first, signal + from, count); });
     }
 
     void Reset()
@@ -45,9 +45,9 @@ private:
         for (int j = 0; j < count; ++j)
         {
             const float in = io[j];
-            const float y = slot[j] - 0.5f * in;
-            slot[j] = in + 0.5f * y;
-            io[j] = y;
+            const float out = slot[j] - 0.5f * in;
+            slot[j] = in + 0.5f * out;
+            io[j] = out;
         }
     }
 };

@@ -19,21 +19,21 @@ public:
     {
     }
 
-    Float4 Process(Float4 x)
+    Float4 Process(Float4 signal)
     {
-        for (Float4& s : state)
+        for (Float4& stage : state)
         {
-            const Float4 hp = x - s;
-            s += coefficient * (x - s);
-            x = hp;
+            const Float4 highpassed = signal - stage;
+            stage += coefficient * (signal - stage);
+            signal = highpassed;
         }
-        return x;
+        return signal;
     }
 
     void Reset()
     {
-        for (Float4& s : state)
-            s = Float4{};
+        for (Float4& stage : state)
+            stage = Float4{};
     }
 
     float CoefficientOf(int lane) const { return coefficient[lane]; }

@@ -38,10 +38,10 @@ public:
     // The value at a whole offset, without interpolation.
     float ReadWhole(int offset) const { return ring[static_cast<size_t>(position + offset - 1)]; }
 
-    void Write(float x)
+    void Write(float value)
     {
-        ring[static_cast<size_t>(position)] = x;
-        ring[static_cast<size_t>(position + length)] = x;
+        ring[static_cast<size_t>(position)] = value;
+        ring[static_cast<size_t>(position + length)] = value;
         position = position + 1 == length ? 0 : position + 1;
     }
 

@@ -366,8 +366,8 @@ private:
         // A chunk is shorter than the horn line (checked in the constructor).
         const int writeSlot = horn.line.SlotAhead(ahead);
         const std::array<float, kHornReads> offsets = HornOffsets(face);
-        for (int t = 0; t < kHornReads; ++t)
-            track.hornTaps[t][j] = CHornLine::Tap(offsets[static_cast<size_t>(t)], writeSlot);
+        for (int read = 0; read < kHornReads; ++read)
+            track.hornTaps[read][j] = CHornLine::Tap(offsets[static_cast<size_t>(read)], writeSlot);
         track.midGain[j] = face.mid * face.mid + horn.midLevel;
         track.allpassCoefficient[j] = 1.0f - 0.045f * face.mid;
         // The fifth power narrows the level peak to the moment the horn
@@ -403,8 +403,8 @@ private:
         const float hornSignal = shaped[kHornEqLane] + 0.55f * horn.line.ReadWhole(horn.combOffset);
 
         float taps[kHornReads];
-        for (int t = 0; t < kHornReads; ++t)
-            taps[t] = horn.line.Read(track.hornTaps[t][j]);
+        for (int read = 0; read < kHornReads; ++read)
+            taps[read] = horn.line.Read(track.hornTaps[read][j]);
 
         // The mid reflections reach microphone B through an all-pass, so the
         // two sides hear them with different phase.
@@ -482,9 +482,9 @@ private:
         }
     }
 
-    static double Fifth(float x)
+    static double Fifth(float facing)
     {
-        const double value = x;
+        const double value = facing;
         const double squared = value * value;
         return squared * squared * value;
     }

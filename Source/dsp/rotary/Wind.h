@@ -23,11 +23,11 @@ public:
     {
         // The generator squares its state and keeps the fraction, in double
         // precision; the state stays between 19 and 20.
-        double x = noiseState;
-        x = x * x;
-        x = x - std::trunc(x);
-        const double noise = 2.0 * (x - 0.5);
-        noiseState = x + 19.0;
+        double state = noiseState;
+        state = state * state;
+        state = state - std::trunc(state);
+        const double noise = 2.0 * (state - 0.5);
+        noiseState = state + 19.0;
         const float wind = windLevel * ((filter.Process(static_cast<float>(noise)) * speedFactor) * speedFactor);
         const float spread = (facingMid + 0.5f) * wind;
         windA = facingA * spread;
