@@ -15,7 +15,10 @@ using namespace CZelRotaryFx;
 
 namespace
 {
-float B(int v) { return static_cast<float>(v) / 127.0f; }
+float B(int v)
+{
+    return static_cast<float>(v) / 127.0f;
+}
 
 // Deterministic broadband signal in -amp..amp.
 float Noise(int n, float amp)
@@ -77,8 +80,8 @@ TEST(RotaryModel, FacingValues)
         float p, q, facing;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
-        {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f},  {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
+        {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
+        {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f}, {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(CRotary::Facing(c.p, c.q), c.facing, 1e-5) << c.p << " toward " << c.q;
@@ -269,7 +272,7 @@ TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
         const float* startsWith; // null: nothing starts
     };
     const Step steps[] = {
-        {kSpeedFast, smp_RelaisS2F}, {kSpeedFast, nullptr}, {kSpeedStop, nullptr},
+        {kSpeedFast, smp_RelaisS2F}, {kSpeedFast, nullptr},       {kSpeedStop, nullptr},
         {kSpeedStop, nullptr},       {kSpeedSlow, smp_RelaisF2S}, {kSpeedFast, smp_RelaisS2F},
     };
     for (const Step& s : steps)
@@ -303,8 +306,7 @@ TEST(Wind, BrakedHornBlowsAtAboutOnePointSixPerCentOfFast)
 {
     const CRotary rot(44100.0f);
     const CRotary::SFacing face = rot.FacingAt(0.3f);
-    auto blow = [&](CWind& wind, float hornSpeed)
-    {
+    auto blow = [&](CWind& wind, float hornSpeed) {
         float windA, windB;
         wind.Blow(rot.WindSpeedFactor(hornSpeed), face.micA, face.mid, windA, windB);
         return static_cast<double>(windA) * windA + static_cast<double>(windB) * windB;
@@ -426,14 +428,14 @@ TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
         int value, speed;
         bool memphis;
     };
-    const Setting settings[] = {{0, kSpeedSlow, false}, {64, kSpeedFast, false}, {127, kSpeedFast, true},
-                                {127, kSpeedStop, false}};
+    const Setting settings[] = {
+        {0, kSpeedSlow, false}, {64, kSpeedFast, false}, {127, kSpeedFast, true}, {127, kSpeedStop, false}};
     void (CRotary::*const handlers[])(float) = {
-        &CRotary::SetHornSlow,   &CRotary::SetHornFast,      &CRotary::SetBassSlow,       &CRotary::SetBassFast,
-        &CRotary::SetHornUp,     &CRotary::SetHornDown,      &CRotary::SetBassUp,         &CRotary::SetBassDown,
-        &CRotary::SetBalance,    &CRotary::SetAmbience,      &CRotary::SetCabinet,        &CRotary::SetMicAngle,
-        &CRotary::SetMicDistance, &CRotary::SetHornEq,       &CRotary::SetMidReflections, &CRotary::SetDopplerIntensity,
-        &CRotary::SetDryLeak,    &CRotary::SetBassPort,      &CRotary::SetStopPosition,   &CRotary::SetNoises};
+        &CRotary::SetHornSlow,    &CRotary::SetHornFast, &CRotary::SetBassSlow,       &CRotary::SetBassFast,
+        &CRotary::SetHornUp,      &CRotary::SetHornDown, &CRotary::SetBassUp,         &CRotary::SetBassDown,
+        &CRotary::SetBalance,     &CRotary::SetAmbience, &CRotary::SetCabinet,        &CRotary::SetMicAngle,
+        &CRotary::SetMicDistance, &CRotary::SetHornEq,   &CRotary::SetMidReflections, &CRotary::SetDopplerIntensity,
+        &CRotary::SetDryLeak,     &CRotary::SetBassPort, &CRotary::SetStopPosition,   &CRotary::SetNoises};
     for (float rate : {44100.0f, 48000.0f})
         for (const Setting& s : settings)
         {

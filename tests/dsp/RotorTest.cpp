@@ -12,7 +12,10 @@ using namespace CZelRotaryFx;
 
 namespace
 {
-float B(int v) { return static_cast<float>(v) / 127.0f; }
+float B(int v)
+{
+    return static_cast<float>(v) / 127.0f;
+}
 
 // Turns the rotors by running silence through the model.
 void TurnRotors(CRotary& rot, int frames)
@@ -31,8 +34,9 @@ struct SArrival
 };
 SArrival FramesToArrive(CRotary& rot, bool rising, int limit)
 {
-    const auto arrived = [rising](const CRotor& rotor)
-    { return rising ? rotor.CurrentSpeed() >= rotor.TargetSpeed() : rotor.CurrentSpeed() <= rotor.TargetSpeed(); };
+    const auto arrived = [rising](const CRotor& rotor) {
+        return rising ? rotor.CurrentSpeed() >= rotor.TargetSpeed() : rotor.CurrentSpeed() <= rotor.TargetSpeed();
+    };
     SArrival at;
     for (int n = 1; n <= limit && (at.horn < 0 || at.bass < 0); ++n)
     {

@@ -14,7 +14,8 @@ class CDiffuser
 public:
     // A quarter of a second of storage is reserved, more than any length used.
     CDiffuser(int frames, float sampleRate)
-        : length(frames), ring(static_cast<size_t>(std::max(frames, static_cast<int>(0.25f * sampleRate))), 0.0f)
+        : length(frames),
+          ring(static_cast<size_t>(std::max(frames, static_cast<int>(0.25f * sampleRate))), 0.0f)
     {
     }
 

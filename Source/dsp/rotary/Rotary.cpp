@@ -229,9 +229,15 @@ void CRotary::SetBalance(float b)
     voices.bassBalance = std::min(0.5f, (2.0f - (b + b)) * 0.4f);
 }
 
-void CRotary::SetAmbience(float b) { enclosure.ambienceLevel = b * 0.03f; }
+void CRotary::SetAmbience(float b)
+{
+    enclosure.ambienceLevel = b * 0.03f;
+}
 
-void CRotary::SetCabinet(float b) { enclosure.cabinetLevel = b * 0.15f; }
+void CRotary::SetCabinet(float b)
+{
+    enclosure.cabinetLevel = b * 0.15f;
+}
 
 void CRotary::SetMicAngle(float b)
 {
@@ -255,15 +261,30 @@ void CRotary::SetHornEq(float b)
     voices.voiceFilters.SetCoefficients(kHornEqLane, 0.2f * (0.6f * b + 0.7f), 0.0f, rateScale);
 }
 
-void CRotary::SetMidReflections(float b) { horn.midLevel = b + 0.75f; }
+void CRotary::SetMidReflections(float b)
+{
+    horn.midLevel = b + 0.75f;
+}
 
-void CRotary::SetDopplerIntensity(float b) { horn.dopplerDepth = 0.4f * b + 0.382f; }
+void CRotary::SetDopplerIntensity(float b)
+{
+    horn.dopplerDepth = 0.4f * b + 0.382f;
+}
 
-void CRotary::SetDryLeak(float b) { enclosure.dryLeak = b * 0.35f; }
+void CRotary::SetDryLeak(float b)
+{
+    enclosure.dryLeak = b * 0.35f;
+}
 
-void CRotary::SetBassPort(float b) { drum.bassPort = b + 0.25f; }
+void CRotary::SetBassPort(float b)
+{
+    drum.bassPort = b + 0.25f;
+}
 
-void CRotary::SetFeedback(float b) { enclosure.feedbackGain = 0.6f * b; }
+void CRotary::SetFeedback(float b)
+{
+    enclosure.feedbackGain = 0.6f * b;
+}
 
 void CRotary::SetNoises(float b)
 {

@@ -129,8 +129,9 @@ public:
     std::array<float, kHornReads> HornOffsets(SFacing face) const
     {
         const float length = static_cast<float>(horn.line.Length());
-        const auto at = [length](float facing, float depth, float base)
-        { return length - (facing * depth + base) * length; };
+        const auto at = [length](float facing, float depth, float base) {
+            return length - (facing * depth + base) * length;
+        };
         return {at(face.mid, 0.26f, 0.12f), at(face.mid, -0.42f, 0.99f), at(face.micA, horn.dopplerDepth, 0.0f),
                 at(face.micB, horn.dopplerDepth, 0.0f)};
     }
@@ -180,7 +181,7 @@ public:
     {
         SVoices(float sampleRate, float rateScale);
         float hornBalance = 0.4f, bassBalance = 0.4f;
-        CHighpassCascade crossovers;     // CrossoverLane
+        CHighpassCascade crossovers;    // CrossoverLane
         CResonantLowpass4 voiceFilters; // VoiceLane
     };
 
@@ -235,7 +236,8 @@ public:
     // Read-only probes.
     SMotionSettings MotionSettings() const
     {
-        return {speedState, hornSlow, hornFast, hornUp, hornDown, bassSlow, bassFast, bassUp, bassDown, hornRangeInverse};
+        return {speedState, hornSlow, hornFast, hornUp,   hornDown,
+                bassSlow,   bassFast, bassUp,   bassDown, hornRangeInverse};
     }
     const CRotor& HornRotor() const { return hornRotor; }
     const CRotor& BassRotor() const { return bassRotor; }
@@ -344,7 +346,8 @@ private:
     template <typename Input>
     void RunClosedLoop(Input&& input, STrack& track, SMix& mix, int n);
     // Declared inline here so that its definition may sit in a header.
-    inline ZEL_VECTOR_CLONES __attribute__((noinline)) void ClosedLoopFrame(float frameInput, STrack& track, SMix& mix, int j);
+    inline ZEL_VECTOR_CLONES __attribute__((noinline)) void ClosedLoopFrame(float frameInput, STrack& track, SMix& mix,
+                                                                            int j);
 
     void TurnRotors(STrack& track, int j)
     {
@@ -436,8 +439,8 @@ private:
     {
         const float hornA =
             static_cast<float>(track.gainA[j] * static_cast<double>(voiced.tapA) + static_cast<double>(voiced.mid));
-        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(voiced.tapB) +
-                                               static_cast<double>(voiced.midAllpassed));
+        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(voiced.tapB)
+                                               + static_cast<double>(voiced.midAllpassed));
         const float direct = voiced.direct * (drum.bassPort + drum.bassLevel);
         const float comb = voiced.comb * track.combDepth[j] * 3.0f;
         const float bass = direct + comb;

@@ -30,19 +30,16 @@ ZEL_VECTOR_CLONES inline void CRotary::RunOpenLoop(Input&& input, STrack& track,
     // same value every frame.
     CResonantLowpass probe = loop;
     probe.Process(0.0f);
-    const bool settled =
-        probe.buf0 == loop.buf0 && probe.buf1 == loop.buf1 && enclosure.feedbackState == loop.buf1;
+    const bool settled = probe.buf0 == loop.buf0 && probe.buf1 == loop.buf1 && enclosure.feedbackState == loop.buf1;
     SVoicedChunk voiced;
-    const auto voice = [&](int j)
-    {
+    const auto voice = [&](int j) {
         const float in = input(j) + enclosure.feedbackState;
         if (!settled)
             enclosure.feedbackState = loop.Process(0.0f);
         mix.in[j] = in;
         voiced.Set(j, Voice(in, track, j));
     };
-    const auto enclose = [&](int j)
-    {
+    const auto enclose = [&](int j) {
         Blow(track, mix, j);
         Surround(voiced.At(j), track, mix, j);
     };

@@ -56,8 +56,8 @@ public:
             currentSpeed -= downStep;
 
         const float angle = phase.Phase();
-        if (frontStop && speedState == kSpeedStop && currentSpeed <= stopThreshold && angle > stopPosition - 0.05f &&
-            angle < stopPosition)
+        if (frontStop && speedState == kSpeedStop && currentSpeed <= stopThreshold && angle > stopPosition - 0.05f
+            && angle < stopPosition)
             targetSpeed = 0.0f;
 
         phase.Advance(currentSpeed);
