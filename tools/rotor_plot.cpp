@@ -263,7 +263,7 @@ std::vector<SSample> Simulate(const std::vector<SEvent>& events, double endSecon
         if (next < events.size() && t >= events[next].seconds)
             rot.SetSpeed(events[next++].speed);
         if (n % 441 == 0)
-            out.push_back({t, rot.hornRotor.currentSpeed, rot.bassRotor.currentSpeed});
+            out.push_back({t, rot.HornRotor().CurrentSpeed(), rot.BassRotor().CurrentSpeed()});
         rot.Process([](int) { return 0.0f; }, &left, &right, 1);
     }
     return out;

@@ -118,7 +118,7 @@ void SignalChain::Dispatch(int index, int value, float b)
         bypassed = on;
         if (on)
         {
-            rot.Reset();
+            rot.ResetForBypass();
             rev.Clear();
         }
         break;
@@ -293,7 +293,7 @@ void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
 void SignalChain::ClearSignalState()
 {
     drive->ClearSignalState();
-    rotary->ClearSignalState();
+    rotary->Reset();
     reverb->Clear();
 }
 

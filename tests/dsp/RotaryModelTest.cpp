@@ -15,7 +15,10 @@ using namespace CZelRotaryFx;
 
 namespace
 {
-float B(int v) { return static_cast<float>(v) / 127.0f; }
+float B(int v)
+{
+    return static_cast<float>(v) / 127.0f;
+}
 
 // Deterministic broadband signal in -amp..amp.
 float Noise(int n, float amp)
@@ -53,21 +56,21 @@ TEST(RotaryModel, LengthsAndCoefficientsAtBothRates)
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.rate);
-        CRotary rot(r.rate);
-        EXPECT_EQ(rot.N1, r.N1);
-        EXPECT_EQ(rot.K, r.K);
-        EXPECT_EQ(rot.bassLine.length, r.N3);
-        EXPECT_EQ(rot.rateScale, r.rateScale);
-        EXPECT_NEAR(rot.clickPlayer.step, r.clickStep, 1e-6);
-        EXPECT_FLOAT_EQ(rot.voiceFilters.Lane(CRotary::kHornEqLane).f, 0.2f * r.rateScale);
-        EXPECT_FLOAT_EQ(rot.roomFilters.Lane(CRotary::kFeedbackLane).f, 0.065f * r.rateScale);
-        EXPECT_FLOAT_EQ(rot.cabinetFilters.Lane(3).f, 0.014f * r.rateScale);
+        const CRotary rot(r.rate);
+        EXPECT_EQ(rot.Horn().line.Length(), r.N1);
+        EXPECT_EQ(rot.Horn().combOffset, r.K);
+        EXPECT_EQ(rot.Drum().bassLine.Length(), r.N3);
+        EXPECT_EQ(rot.RateScale(), r.rateScale);
+        EXPECT_NEAR(rot.Noises().clickPlayer.Step(), r.clickStep, 1e-6);
+        EXPECT_FLOAT_EQ(rot.Voices().voiceFilters.Lane(CRotary::kHornEqLane).f, 0.2f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.Enclosure().roomFilters.Lane(CRotary::kFeedbackLane).f, 0.065f * r.rateScale);
+        EXPECT_FLOAT_EQ(rot.Enclosure().cabinetFilters.Lane(3).f, 0.014f * r.rateScale);
         // The room's diffusers are counted in frames at either rate.
         const int lengths[] = {141, 281, 833, 1329};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(rot.ambienceDiffusers[i].length, lengths[i]);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(rot.Enclosure().ambienceDiffusers[i].Length(), lengths[i]);
     }
-    EXPECT_NEAR(CRotary(44100.0f).crossovers.coefficient[CRotary::kHornLane], 0.099692f, 1e-6);
+    EXPECT_NEAR(CRotary(44100.0f).Voices().crossovers.CoefficientOf(CRotary::kHornLane), 0.099692f, 1e-6);
 }
 
 TEST(RotaryModel, FacingValues)
@@ -77,47 +80,48 @@ TEST(RotaryModel, FacingValues)
         float p, q, facing;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f},  {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
-        {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f},  {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
+        {0.0f, 0.0f, 1.0f}, {0.5f, 0.0f, 0.0f}, {0.25f, 0.0f, 0.5f}, {1.0f, 0.0f, 1.0f},
+        {0.3f, 0.3f, 1.0f}, {0.8f, 0.3f, 0.0f}, {0.1f, 0.9f, 0.6f},  {-0.001f, 0.0f, 0.998f},
     };
-    CRotary rot(44100.0f);
     for (const Case& c : cases)
-    {
-        rot.midAngle = c.q;
-        EXPECT_NEAR(rot.FacingAt(c.p).M, c.facing, 1e-5) << c.p << " toward " << c.q;
-    }
+        EXPECT_NEAR(CRotary::Facing(c.p, c.q), c.facing, 1e-5) << c.p << " toward " << c.q;
 }
 
 TEST(RotaryModel, ParameterMappingsAtTheirEnds)
 {
     CRotary rot(44100.0f);
+    using Probe = float (*)(const CRotary&);
+    const Probe micAngle = [](const CRotary& r) { return r.Horn().micAngle; };
+    const Probe midAngle = [](const CRotary& r) { return r.Horn().midAngle; };
+    const Probe hornBalance = [](const CRotary& r) { return r.Voices().hornBalance; };
+    const Probe bassBalance = [](const CRotary& r) { return r.Voices().bassBalance; };
     struct Case
     {
         void (CRotary::*set)(float);
         int v;
-        float CRotary::*field;
+        Probe field;
         float expected;
     };
     const Case cases[] = {
-        {&CRotary::SetMicAngle, 0, &CRotary::micAngle, 0.0f},
-        {&CRotary::SetMicAngle, 0, &CRotary::midAngle, 1.0f},
-        {&CRotary::SetMicAngle, 127, &CRotary::micAngle, 0.5f},
-        {&CRotary::SetMicAngle, 127, &CRotary::midAngle, 0.75f},
-        {&CRotary::SetBalance, 0, &CRotary::hornBalance, 0.0f},
-        {&CRotary::SetBalance, 0, &CRotary::bassBalance, 0.5f},
-        {&CRotary::SetBalance, 64, &CRotary::hornBalance, 0.403f},
-        {&CRotary::SetBalance, 64, &CRotary::bassBalance, 0.397f},
-        {&CRotary::SetBalance, 127, &CRotary::hornBalance, 0.5f},
-        {&CRotary::SetBalance, 127, &CRotary::bassBalance, 0.0f},
-        {&CRotary::SetDopplerIntensity, 0, &CRotary::dopplerDepth, 0.382f},
-        {&CRotary::SetMicDistance, 0, &CRotary::hornDepth, 1.7f},
-        {&CRotary::SetMicDistance, 127, &CRotary::hornLevel, 2.0f},
-        {&CRotary::SetDryLeak, 127, &CRotary::dryLeak, 0.35f},
+        {&CRotary::SetMicAngle, 0, micAngle, 0.0f},
+        {&CRotary::SetMicAngle, 0, midAngle, 1.0f},
+        {&CRotary::SetMicAngle, 127, micAngle, 0.5f},
+        {&CRotary::SetMicAngle, 127, midAngle, 0.75f},
+        {&CRotary::SetBalance, 0, hornBalance, 0.0f},
+        {&CRotary::SetBalance, 0, bassBalance, 0.5f},
+        {&CRotary::SetBalance, 64, hornBalance, 0.403f},
+        {&CRotary::SetBalance, 64, bassBalance, 0.397f},
+        {&CRotary::SetBalance, 127, hornBalance, 0.5f},
+        {&CRotary::SetBalance, 127, bassBalance, 0.0f},
+        {&CRotary::SetDopplerIntensity, 0, [](const CRotary& r) { return r.Horn().dopplerDepth; }, 0.382f},
+        {&CRotary::SetMicDistance, 0, [](const CRotary& r) { return r.Horn().hornDepth; }, 1.7f},
+        {&CRotary::SetMicDistance, 127, [](const CRotary& r) { return r.Horn().hornLevel; }, 2.0f},
+        {&CRotary::SetDryLeak, 127, [](const CRotary& r) { return r.Enclosure().dryLeak; }, 0.35f},
     };
     for (const Case& c : cases)
     {
         (rot.*c.set)(B(c.v));
-        EXPECT_NEAR(rot.*c.field, c.expected, 5e-4) << "v " << c.v << " expected " << c.expected;
+        EXPECT_NEAR(c.field(rot), c.expected, 5e-4) << "v " << c.v << " expected " << c.expected;
     }
 
     // Mic Angle 0: the mid point and microphone A coincide, B is A raised by 0.15.
@@ -125,8 +129,8 @@ TEST(RotaryModel, ParameterMappingsAtTheirEnds)
     for (float p = 0.0f; p <= 1.0f; p += 0.01f)
     {
         const CRotary::SFacing f = rot.FacingAt(p);
-        EXPECT_NEAR(f.M, f.A, 1e-6) << p;
-        EXPECT_NEAR(f.B, f.A + 0.15f, 1e-6) << p;
+        EXPECT_NEAR(f.mid, f.micA, 1e-6) << p;
+        EXPECT_NEAR(f.micB, f.micA + 0.15f, 1e-6) << p;
     }
 }
 
@@ -135,8 +139,10 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
     for (float rate : {44100.0f, 48000.0f})
     {
         CRotary rot(rate);
-        const float n1 = static_cast<float>(rot.N1);
-        const float n3 = static_cast<float>(rot.bassLine.length);
+        const int N1 = rot.Horn().line.Length();
+        const int N3 = rot.Drum().bassLine.Length();
+        const float n1 = static_cast<float>(N1);
+        const float n3 = static_cast<float>(N3);
         std::vector<float> angles{-1e-4f, 1.0f};
         for (int i = 0; i <= 1000; ++i)
             angles.push_back(static_cast<float>(i) / 1000.0f);
@@ -153,7 +159,7 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
                     for (const float d : rot.HornOffsets(rot.FacingAt(p)))
                     {
                         const int i = static_cast<int>(d);
-                        if (d < 0.01f * n1 - 1e-4f || d > n1 || i < 1 || i > rot.N1)
+                        if (d < 0.01f * n1 - 1e-4f || d > n1 || i < 1 || i > N1)
                             ++outside;
                     }
                 }
@@ -168,7 +174,7 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
             {
                 const float d = rot.BassOffset(rot.BassCombDepth(r));
                 const int i = static_cast<int>(d);
-                if (i < 0 || i > rot.bassLine.length - 2)
+                if (i < 0 || i > N3 - 2)
                     ++outside;
                 if (r >= 0.0f && (d < 0.15f * n3 - 1e-3f || d > 0.85f * n3 + 1e-3f))
                     ++outside;
@@ -182,24 +188,27 @@ TEST(RotaryModel, EveryReadStaysInsideItsLineForEveryParameterValue)
 // facing away from microphone A taps the previous frame.
 TEST(RotaryModel, HornLineReadsCountFramesBack)
 {
-    CRotary rot(44100.0f);
-    const int n1 = rot.N1;
+    const CRotary rot(44100.0f);
+    const int n1 = rot.Horn().line.Length();
+    const int K = rot.Horn().combOffset;
     for (int w : {0, 37, n1 - 1})
     {
         SCOPED_TRACE(w);
-        rot.hornWritePosition = w;
-        for (int n = 1; n <= n1; ++n) // X stored n frames ago is n
-        {
-            const int slot = (w - n + n1) % n1;
-            rot.hornLine[static_cast<size_t>(slot)] = rot.hornLine[static_cast<size_t>(slot + n1)] = static_cast<float>(n);
-        }
-        const auto read = [&](float d) { return rot.ReadHornLine(CRotary::HornTap(d, w)); };
+        CHornLine line(n1);
+        // Writes that leave the write position at w, the value stored n
+        // frames ago being n.
+        const int writes = n1 + w;
+        for (int n = writes; n >= 1; --n)
+            line.Write(static_cast<float>(n));
+        ASSERT_EQ(line.SlotAhead(0), w);
+        const auto read = [&](float d) { return line.Read(CHornLine::Tap(d, w)); };
         EXPECT_EQ(read(static_cast<float>(n1)), 1.0f);
-        EXPECT_EQ(read(static_cast<float>(rot.K)), static_cast<float>(n1 + 1 - rot.K));
-        EXPECT_EQ(read(static_cast<float>(rot.K)), 58.0f);
+        EXPECT_EQ(read(static_cast<float>(K)), static_cast<float>(n1 + 1 - K));
+        EXPECT_EQ(read(static_cast<float>(K)), 58.0f);
+        EXPECT_EQ(line.ReadWhole(K), 58.0f); // the horn's own comb
         EXPECT_FLOAT_EQ(read(1.5f), static_cast<float>(n1) - 0.5f);
         // Microphone A's tap with the horn facing away.
-        EXPECT_EQ(read(rot.HornOffsets(rot.FacingAt(0.5f))[2]), 1.0f);
+        EXPECT_EQ(read(rot.HornOffsets(rot.FacingAt(0.5f))[CRotary::kMicATap]), 1.0f);
     }
 }
 
@@ -245,11 +254,12 @@ TEST(RelayClick, PlaysEachRecordingOnceWithInterpolation)
 TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
 {
     CRotary rot(44100.0f);
-    EXPECT_EQ(rot.clickPlayer.sample, smp_RelaisF2S); // creation enters slow
-    EXPECT_EQ(rot.clickPlayer.length, 10474.0f);
+    const CClickPlayer& click = rot.Noises().clickPlayer;
+    EXPECT_EQ(click.Recording(), smp_RelaisF2S); // creation enters slow
+    EXPECT_EQ(click.PlayedLength(), 10474.0f);
     float l, r;
     int frames = 0;
-    while (rot.clickPlayer.position < rot.clickPlayer.length)
+    while (click.Position() < click.PlayedLength())
     {
         Frame(rot, 0.0f, l, r);
         ++frames;
@@ -262,59 +272,56 @@ TEST(RelayClick, OneClickPerSpeedChangeAndNoneForBrakeOrRepeat)
         const float* startsWith; // null: nothing starts
     };
     const Step steps[] = {
-        {kSpeedFast, smp_RelaisS2F}, {kSpeedFast, nullptr}, {kSpeedStop, nullptr},
+        {kSpeedFast, smp_RelaisS2F}, {kSpeedFast, nullptr},       {kSpeedStop, nullptr},
         {kSpeedStop, nullptr},       {kSpeedSlow, smp_RelaisF2S}, {kSpeedFast, smp_RelaisS2F},
     };
     for (const Step& s : steps)
     {
         SCOPED_TRACE(s.speed);
-        const float* before = rot.clickPlayer.sample;
+        const float* before = click.Recording();
         for (int n = 0; n < 100; ++n)
             Frame(rot, 0.0f, l, r);
-        const float position = rot.clickPlayer.position;
+        const float position = click.Position();
         rot.SetSpeed(s.speed);
         if (s.startsWith)
         {
-            EXPECT_EQ(rot.clickPlayer.sample, s.startsWith);
-            EXPECT_EQ(rot.clickPlayer.position, 0.0f);
+            EXPECT_EQ(click.Recording(), s.startsWith);
+            EXPECT_EQ(click.Position(), 0.0f);
         }
         else
         {
-            EXPECT_EQ(rot.clickPlayer.sample, before);
-            EXPECT_EQ(rot.clickPlayer.position, position);
+            EXPECT_EQ(click.Recording(), before);
+            EXPECT_EQ(click.Position(), position);
         }
     }
-    EXPECT_EQ(rot.clickPlayer.length, 7007.0f);
+    EXPECT_EQ(click.PlayedLength(), 7007.0f);
 }
 
 // The wind grows with the square of the horn's distance from its slow speed,
 // so a braked horn still blows faintly: about 1.6 per cent of its fast level.
+// The wind of a horn held at one angle and speed, as the model's speed
+// factor and facing values give it, goes to both microphones, and so to both
+// outputs, in proportion.
 TEST(Wind, BrakedHornBlowsAtAboutOnePointSixPerCentOfFast)
 {
-    auto model = [](float hornSpeed)
-    {
-        auto rot = std::make_unique<CRotary>(44100.0f);
-        rot->SetNoises(1.0f);
-        rot->hornPhase.inverseSampleRate = 0.0f; // the same angle for every model
-        rot->hornPhase.phase = 0.3f;
-        rot->hornRotor.upStep = rot->hornRotor.downStep = 0.0f;
-        rot->hornRotor.currentSpeed = hornSpeed;
-        return rot;
+    const CRotary rot(44100.0f);
+    const CRotary::SFacing face = rot.FacingAt(0.3f);
+    auto blow = [&](CWind& wind, float hornSpeed) {
+        float windA, windB;
+        wind.Blow(rot.WindSpeedFactor(hornSpeed), face.micA, face.mid, windA, windB);
+        return static_cast<double>(windA) * windA + static_cast<double>(windB) * windB;
     };
-    auto still = model(0.77f); // at the slow speed: no wind
-    auto fast = model(6.9f);
-    auto braked = model(0.0f);
-    double fastPower = 0.0, brakedPower = 0.0;
+    CWind still(rot.RateScale()), fast(rot.RateScale()), braked(rot.RateScale());
+    for (CWind* wind : {&still, &fast, &braked})
+        wind->SetLevel(0.05f); // Noises 127
+    double stillPower = 0.0, fastPower = 0.0, brakedPower = 0.0;
     for (int n = 0; n < 20000; ++n)
     {
-        const float x = Noise(n, 0.3f);
-        float l0, r0, l1, r1, l2, r2;
-        Frame(*still, x, l0, r0);
-        Frame(*fast, x, l1, r1);
-        Frame(*braked, x, l2, r2);
-        fastPower += static_cast<double>(l1 - l0) * (l1 - l0) + static_cast<double>(r1 - r0) * (r1 - r0);
-        brakedPower += static_cast<double>(l2 - l0) * (l2 - l0) + static_cast<double>(r2 - r0) * (r2 - r0);
+        stillPower += blow(still, 0.77f); // at the slow speed: no wind
+        fastPower += blow(fast, 6.9f);
+        brakedPower += blow(braked, 0.0f);
     }
+    EXPECT_EQ(stillPower, 0.0);
     ASSERT_GT(fastPower, 0.0);
     EXPECT_NEAR(std::sqrt(brakedPower / fastPower), (0.77 / 6.13) * (0.77 / 6.13), 2e-4);
 }
@@ -326,63 +333,92 @@ TEST(Wind, NoisesAtZeroLeavesTheGeneratorAndFilterStill)
     float l, r;
     for (int n = 0; n < 1000; ++n)
         Frame(rot, Noise(n, 0.5f), l, r);
-    EXPECT_EQ(rot.noiseState, 19.19191919191919);
-    ExpectCleared(rot.windFilter);
+    const CWind& wind = rot.Noises().wind;
+    EXPECT_EQ(wind.NoiseState(), 19.19191919191919);
+    ExpectCleared(wind.Filter());
 
     rot.SetNoises(B(127));
     for (int n = 0; n < 1000; ++n)
     {
         Frame(rot, 0.0f, l, r);
-        ASSERT_GE(rot.noiseState, 19.0);
-        ASSERT_LT(rot.noiseState, 20.0);
+        ASSERT_GE(wind.NoiseState(), 19.0);
+        ASSERT_LT(wind.NoiseState(), 20.0);
     }
-    EXPECT_NE(rot.noiseState, 19.19191919191919);
-    EXPECT_NE(rot.windFilter.buf1, 0.0f);
+    EXPECT_NE(wind.NoiseState(), 19.19191919191919);
+    EXPECT_NE(wind.Filter().buf1, 0.0f);
 }
 
+namespace
+{
+// What the model carries over a reset, each in turn nonzero before it.
+std::vector<double> Carried(const CRotary& rot)
+{
+    const auto& crossovers = rot.Voices().crossovers;
+    const auto& room = rot.Enclosure().roomFilters;
+    return {crossovers.StateOf(0, CRotary::kHornLane),
+            crossovers.StateOf(3, CRotary::kHornLane),
+            crossovers.StateOf(2, CRotary::kBassLane),
+            rot.Horn().midAllpassState,
+            rot.Enclosure().feedbackState,
+            room.buf0[CRotary::kFeedbackLane],
+            room.buf1[CRotary::kFeedbackLane],
+            rot.Noises().clickPlayer.Position(),
+            rot.HornRotor().CurrentSpeed(),
+            rot.BassRotor().CurrentSpeed(),
+            rot.GetHornPhase(),
+            rot.GetBassPhase(),
+            rot.Noises().wind.NoiseState()};
+}
+// The first seven of them are signal memories, which the full reset forgets.
+constexpr size_t kSignalMemories = 7;
+} // namespace
+
+// BYPASS clears the lines and most filters and keeps the rest; the full reset
+// clears those as well and keeps only the motion, the click and the noise
+// generator.
 TEST(RotaryReset, ClearsTheSignalMemoriesAndKeepsEverythingElse)
 {
-    CRotary rot(44100.0f);
-    rot.SetAmbience(1.0f);
-    rot.SetCabinet(1.0f);
-    rot.SetNoises(1.0f);
-    rot.SetFeedback(B(64));
-    rot.SetSpeed(kSpeedFast);
-    float l, r;
-    for (int n = 0; n < 5000; ++n)
-        Frame(rot, Noise(n, 0.5f), l, r);
-
-    const float kept[] = {rot.crossovers.state[0][CRotary::kHornLane],  rot.crossovers.state[3][CRotary::kHornLane],  rot.crossovers.state[2][CRotary::kBassLane],
-                          rot.midAllpassState,         rot.feedbackState,           rot.roomFilters.buf0[CRotary::kFeedbackLane],
-                          rot.roomFilters.buf1[CRotary::kFeedbackLane],     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
-                          rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
-    const double noise = rot.noiseState;
-    rot.Reset();
-
-    EXPECT_TRUE(AllZero(rot.hornLine));
-    EXPECT_TRUE(AllZero(rot.bassLine.ring));
-    for (const CResonantLowpass& f :
-         {rot.voiceFilters.Lane(CRotary::kDirectLane), rot.voiceFilters.Lane(CRotary::kCombLane),
-          rot.voiceFilters.Lane(CRotary::kHornEqLane), rot.cabinetFilters.Lane(0), rot.cabinetFilters.Lane(1),
-          rot.cabinetFilters.Lane(2), rot.cabinetFilters.Lane(3), rot.roomFilters.Lane(CRotary::kAmbienceLane),
-          rot.windFilter})
-        ExpectCleared(f);
-    for (const CDiffuser& d : rot.ambienceDiffusers)
+    for (bool full : {false, true})
     {
-        EXPECT_TRUE(AllZero(d.ring));
-        EXPECT_EQ(d.position, 0);
-    }
+        SCOPED_TRACE(full ? "Reset" : "ResetForBypass");
+        CRotary rot(44100.0f);
+        rot.SetAmbience(1.0f);
+        rot.SetCabinet(1.0f);
+        rot.SetNoises(1.0f);
+        rot.SetFeedback(B(64));
+        rot.SetSpeed(kSpeedFast);
+        float l, r;
+        for (int n = 0; n < 5000; ++n)
+            Frame(rot, Noise(n, 0.5f), l, r);
 
-    const float after[] = {rot.crossovers.state[0][CRotary::kHornLane],  rot.crossovers.state[3][CRotary::kHornLane],  rot.crossovers.state[2][CRotary::kBassLane],
-                           rot.midAllpassState,         rot.feedbackState,           rot.roomFilters.buf0[CRotary::kFeedbackLane],
-                           rot.roomFilters.buf1[CRotary::kFeedbackLane],     rot.clickPlayer.position,    rot.hornRotor.currentSpeed,
-                           rot.bassRotor.currentSpeed,  rot.hornPhase.phase,         rot.bassPhase.phase};
-    for (size_t i = 0; i < std::size(kept); ++i)
-    {
-        EXPECT_NE(kept[i], 0.0f) << i; // the check below means something
-        EXPECT_EQ(after[i], kept[i]) << i;
+        const std::vector<double> kept = Carried(rot);
+        if (full)
+            rot.Reset();
+        else
+            rot.ResetForBypass();
+
+        EXPECT_TRUE(AllZero(rot.Horn().line.Values()));
+        EXPECT_TRUE(AllZero(rot.Drum().bassLine.Ring()));
+        const CResonantLowpass4& voice = rot.Voices().voiceFilters;
+        const CResonantLowpass4& cabinet = rot.Enclosure().cabinetFilters;
+        for (const CResonantLowpass& f :
+             {voice.Lane(CRotary::kDirectLane), voice.Lane(CRotary::kCombLane), voice.Lane(CRotary::kHornEqLane),
+              cabinet.Lane(0), cabinet.Lane(1), cabinet.Lane(2), cabinet.Lane(3),
+              rot.Enclosure().roomFilters.Lane(CRotary::kAmbienceLane), rot.Noises().wind.Filter()})
+            ExpectCleared(f);
+        for (const CDiffuser& d : rot.Enclosure().ambienceDiffusers)
+        {
+            EXPECT_TRUE(AllZero(d.Ring()));
+            EXPECT_EQ(d.Position(), 0);
+        }
+
+        const std::vector<double> after = Carried(rot);
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_NE(kept[i], 0.0) << i; // the check below means something
+            EXPECT_EQ(after[i], full && i < kSignalMemories ? 0.0 : kept[i]) << i;
+        }
     }
-    EXPECT_EQ(rot.noiseState, noise);
 }
 
 TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
@@ -392,14 +428,14 @@ TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
         int value, speed;
         bool memphis;
     };
-    const Setting settings[] = {{0, kSpeedSlow, false}, {64, kSpeedFast, false}, {127, kSpeedFast, true},
-                                {127, kSpeedStop, false}};
+    const Setting settings[] = {
+        {0, kSpeedSlow, false}, {64, kSpeedFast, false}, {127, kSpeedFast, true}, {127, kSpeedStop, false}};
     void (CRotary::*const handlers[])(float) = {
-        &CRotary::SetHornSlow,   &CRotary::SetHornFast,      &CRotary::SetBassSlow,       &CRotary::SetBassFast,
-        &CRotary::SetHornUp,     &CRotary::SetHornDown,      &CRotary::SetBassUp,         &CRotary::SetBassDown,
-        &CRotary::SetBalance,    &CRotary::SetAmbience,      &CRotary::SetCabinet,        &CRotary::SetMicAngle,
-        &CRotary::SetMicDistance, &CRotary::SetHornEq,       &CRotary::SetMidReflections, &CRotary::SetDopplerIntensity,
-        &CRotary::SetDryLeak,    &CRotary::SetBassPort,      &CRotary::SetStopPosition,   &CRotary::SetNoises};
+        &CRotary::SetHornSlow,    &CRotary::SetHornFast, &CRotary::SetBassSlow,       &CRotary::SetBassFast,
+        &CRotary::SetHornUp,      &CRotary::SetHornDown, &CRotary::SetBassUp,         &CRotary::SetBassDown,
+        &CRotary::SetBalance,     &CRotary::SetAmbience, &CRotary::SetCabinet,        &CRotary::SetMicAngle,
+        &CRotary::SetMicDistance, &CRotary::SetHornEq,   &CRotary::SetMidReflections, &CRotary::SetDopplerIntensity,
+        &CRotary::SetDryLeak,     &CRotary::SetBassPort, &CRotary::SetStopPosition,   &CRotary::SetNoises};
     for (float rate : {44100.0f, 48000.0f})
         for (const Setting& s : settings)
         {
@@ -413,7 +449,7 @@ TEST(RotaryOutput, FiniteAtBothRatesAndEveryExtreme)
             float l, r;
             for (int n = 0; n < static_cast<int>(rate) * 2; ++n)
             {
-                Frame(rot, n < rate ? Noise(n, 1.0f) : 0.0f, l, r);
+                Frame(rot, static_cast<float>(n) < rate ? Noise(n, 1.0f) : 0.0f, l, r);
                 finite = finite && std::isfinite(l) && std::isfinite(r);
             }
             EXPECT_TRUE(finite);
@@ -440,7 +476,9 @@ TEST(RotaryOutput, CommonTermsComeOutAtOneAndAHalfInBothChannels)
             const float rounding = 4e-7f * (1.0f + std::fabs(l0) + std::fabs(r0));
             ASSERT_NEAR(l1 - l0, r1 - r0, rounding) << n;
             if (term == &CRotary::SetDryLeak)
+            {
                 ASSERT_NEAR(l1 - l0, 1.5f * 0.35f * x, rounding) << n;
+            }
             energy += static_cast<double>(l1 - l0) * (l1 - l0);
         }
         EXPECT_GT(energy, 1e-3);
@@ -469,7 +507,7 @@ TEST(TubeFeedback, AtZeroTheStateStaysNegligible)
     float l, r;
     for (int n = 0; n < 20000; ++n)
         Frame(rot, Noise(n, 1.0f), l, r);
-    EXPECT_LT(std::fabs(rot.feedbackState), 1e-7f);
+    EXPECT_LT(std::fabs(rot.Enclosure().feedbackState), 1e-7f);
 }
 
 // The model runs in chunks (the room and the final mix over a whole chunk).
@@ -501,7 +539,7 @@ TEST(RotaryModel, LongBlocksGiveTheSameBitsAsSingleFrames)
                 single->SetSpeed(kSpeedSlow);
                 blocks->SetSpeed(kSpeedSlow);
             }
-            const int n = lengths[round % std::size(lengths)];
+            const int n = lengths[static_cast<size_t>(round) % std::size(lengths)];
             std::vector<float> l1(static_cast<size_t>(n)), r1(l1), l2(l1), r2(l1);
             for (int i = 0; i < n; ++i)
                 Frame(*single, Noise(frame + i, 0.5f), l1[static_cast<size_t>(i)], r1[static_cast<size_t>(i)]);

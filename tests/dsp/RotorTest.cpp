@@ -5,45 +5,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace CZelRotaryFx;
 
 namespace
 {
-float B(int v) { return static_cast<float>(v) / 127.0f; }
-
-// Frames until the rotor first reaches its target from below.
-int FramesToReach(CRotor& rotor, int limit)
+float B(int v)
 {
-    for (int n = 1; n <= limit; ++n)
-    {
-        rotor.AdvanceRotor();
-        if (rotor.currentSpeed >= rotor.targetSpeed)
-            return n;
-    }
-    return -1;
+    return static_cast<float>(v) / 127.0f;
 }
 
-// Frames until the rotor first falls to its target from above.
-int FramesToFall(CRotor& rotor, int limit)
-{
-    for (int n = 1; n <= limit; ++n)
-    {
-        rotor.AdvanceRotor();
-        if (rotor.currentSpeed <= rotor.targetSpeed)
-            return n;
-    }
-    return -1;
-}
-
+// Turns the rotors by running silence through the model.
 void TurnRotors(CRotary& rot, int frames)
 {
-    for (int n = 0; n < frames; ++n)
+    constexpr int kBlock = 512;
+    float left[kBlock], right[kBlock];
+    for (int done = 0; done < frames; done += kBlock)
+        rot.Process([](int) { return 0.0f; }, left, right, std::min(kBlock, frames - done));
+}
+
+// Frames until each rotor first reaches its target from below (or, when
+// falling, from above), counted from now; -1 if not within `limit`.
+struct SArrival
+{
+    int horn = -1, bass = -1;
+};
+SArrival FramesToArrive(CRotary& rot, bool rising, int limit)
+{
+    const auto arrived = [rising](const CRotor& rotor) {
+        return rising ? rotor.CurrentSpeed() >= rotor.TargetSpeed() : rotor.CurrentSpeed() <= rotor.TargetSpeed();
+    };
+    SArrival at;
+    for (int n = 1; n <= limit && (at.horn < 0 || at.bass < 0); ++n)
     {
-        rot.hornRotor.AdvanceRotor();
-        rot.bassRotor.AdvanceRotor();
+        TurnRotors(rot, 1);
+        if (at.horn < 0 && arrived(rot.HornRotor()))
+            at.horn = n;
+        if (at.bass < 0 && arrived(rot.BassRotor()))
+            at.bass = n;
     }
+    return at;
 }
 } // namespace
 
@@ -72,14 +75,15 @@ TEST(RotorHandlers, SpeedAndRampTablesAtBothEndsAndTheMiddle)
         rot.SetHornDown(b);
         rot.SetBassUp(b);
         rot.SetBassDown(b);
-        EXPECT_NEAR(rot.hornSlow, r.hornSlow, 5e-4);
-        EXPECT_NEAR(rot.hornFast, r.hornFast, 5e-4);
-        EXPECT_NEAR(rot.bassSlow, r.bassSlow, 5e-4);
-        EXPECT_NEAR(rot.bassFast, r.bassFast, 5e-4);
-        EXPECT_NEAR(rot.hornUp, r.hornUp, 1e-3);
-        EXPECT_NEAR(rot.hornDown, r.hornDown, 1e-3);
-        EXPECT_NEAR(rot.bassUp, r.bassUp, 1e-3);
-        EXPECT_NEAR(rot.bassDown, r.bassDown, 1e-3);
+        const CRotary::SMotionSettings m = rot.MotionSettings();
+        EXPECT_NEAR(m.hornSlow, r.hornSlow, 5e-4);
+        EXPECT_NEAR(m.hornFast, r.hornFast, 5e-4);
+        EXPECT_NEAR(m.bassSlow, r.bassSlow, 5e-4);
+        EXPECT_NEAR(m.bassFast, r.bassFast, 5e-4);
+        EXPECT_NEAR(m.hornUp, r.hornUp, 1e-3);
+        EXPECT_NEAR(m.hornDown, r.hornDown, 1e-3);
+        EXPECT_NEAR(m.bassUp, r.bassUp, 1e-3);
+        EXPECT_NEAR(m.bassDown, r.bassDown, 1e-3);
     }
 }
 
@@ -89,10 +93,11 @@ TEST(RotorMotion, FromRestToSlowAtCreationAtBothRates)
     {
         SCOPED_TRACE(rate);
         CRotary rot(rate);
-        EXPECT_EQ(rot.speedState, kSpeedSlow);
-        EXPECT_FLOAT_EQ(rot.hornRangeInverse, 1.0f / 6.13f);
-        EXPECT_NEAR(FramesToReach(rot.hornRotor, 100000) / rate, 0.126, 0.001);
-        EXPECT_NEAR(FramesToReach(rot.bassRotor, 100000) / rate, 0.634, 0.001);
+        EXPECT_EQ(rot.MotionSettings().speedState, kSpeedSlow);
+        EXPECT_FLOAT_EQ(rot.MotionSettings().hornRangeInverse, 1.0f / 6.13f);
+        const SArrival at = FramesToArrive(rot, true, 100000);
+        EXPECT_NEAR(static_cast<float>(at.horn) / rate, 0.126, 0.001);
+        EXPECT_NEAR(static_cast<float>(at.bass) / rate, 0.634, 0.001);
     }
 }
 
@@ -104,18 +109,21 @@ TEST(RotorMotion, FullRampsTakeTheirTimesAndThenRockWithinOneStep)
     CRotary rot(44100.0f);
     TurnRotors(rot, 44100); // settled at slow
     rot.SetSpeed(kSpeedFast);
-    EXPECT_NEAR(FramesToReach(rot.hornRotor, 1000000) / 44100.0, rot.hornUp, 0.01 * rot.hornUp);
-    EXPECT_NEAR(FramesToReach(rot.bassRotor, 1000000) / 44100.0, rot.bassUp, 0.01 * rot.bassUp);
+    const CRotary::SMotionSettings m = rot.MotionSettings();
+    const SArrival up = FramesToArrive(rot, true, 1000000);
+    EXPECT_NEAR(up.horn / 44100.0, m.hornUp, 0.01 * m.hornUp);
+    EXPECT_NEAR(up.bass / 44100.0, m.bassUp, 0.01 * m.bassUp);
 
     TurnRotors(rot, 1000);
-    for (CRotor* r : {&rot.hornRotor, &rot.bassRotor})
+    for (const CRotor* r : {&rot.HornRotor(), &rot.BassRotor()})
     {
-        EXPECT_LE(std::fabs(r->currentSpeed - r->targetSpeed), r->upStep + r->downStep);
+        EXPECT_LE(std::fabs(r->CurrentSpeed() - r->TargetSpeed()), r->UpStep() + r->DownStep());
     }
 
     rot.SetSpeed(kSpeedSlow);
-    EXPECT_NEAR(FramesToFall(rot.hornRotor, 1000000) / 44100.0, rot.hornDown, 0.01 * rot.hornDown);
-    EXPECT_NEAR(FramesToFall(rot.bassRotor, 1000000) / 44100.0, rot.bassDown, 0.01 * rot.bassDown);
+    const SArrival down = FramesToArrive(rot, false, 1000000);
+    EXPECT_NEAR(down.horn / 44100.0, m.hornDown, 0.01 * m.hornDown);
+    EXPECT_NEAR(down.bass / 44100.0, m.bassDown, 0.01 * m.bassDown);
 }
 
 TEST(RotorMotion, BrakeDeceleratesOverItsLongerTimesAndRampChangesUndoIt)
@@ -125,22 +133,26 @@ TEST(RotorMotion, BrakeDeceleratesOverItsLongerTimesAndRampChangesUndoIt)
     rot.SetSpeed(kSpeedFast);
     TurnRotors(rot, 44100 * 6);
     rot.SetSpeed(kSpeedStop);
-    EXPECT_EQ(rot.hornRotor.targetSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(rot.hornRotor.downStep, 6.13f / (0.8f * 2.3f * 44100.0f + 1.0f));
-    EXPECT_FLOAT_EQ(rot.bassRotor.downStep, 5.68f / (4.0f * 3.0f * 44100.0f + 1.0f));
-    EXPECT_FLOAT_EQ(rot.hornRotor.upStep, 6.13f / (1.0f * 44100.0f + 1.0f));
+    const CRotor& horn = rot.HornRotor();
+    const CRotor& bass = rot.BassRotor();
+    EXPECT_EQ(horn.TargetSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(horn.DownStep(), 6.13f / (0.8f * 2.3f * 44100.0f + 1.0f));
+    EXPECT_FLOAT_EQ(bass.DownStep(), 5.68f / (4.0f * 3.0f * 44100.0f + 1.0f));
+    EXPECT_FLOAT_EQ(horn.UpStep(), 6.13f / (1.0f * 44100.0f + 1.0f));
 
     // From fast to rest: the speed range takes 2.3 x Horn Down, the drum 3 x Bass Down.
-    const double hornSeconds = FramesToFall(rot.hornRotor, 10000000) / 44100.0;
+    const SArrival rest = FramesToArrive(rot, false, 10000000);
+    const double hornSeconds = rest.horn / 44100.0;
     EXPECT_NEAR(hornSeconds, 0.8 * 2.3 * 6.9 / 6.13, 0.01 * hornSeconds);
-    const double bassSeconds = FramesToFall(rot.bassRotor, 10000000) / 44100.0;
+    const double bassSeconds = rest.bass / 44100.0;
     EXPECT_NEAR(bassSeconds, 4.0 * 3.0 * 6.4 / 5.68, 0.01 * bassSeconds);
 
     TurnRotors(rot, 1000);
-    EXPECT_LE(std::fabs(rot.hornRotor.currentSpeed), rot.hornRotor.downStep + rot.hornRotor.upStep);
+    EXPECT_LE(std::fabs(horn.CurrentSpeed()), horn.DownStep() + horn.UpStep());
 
     rot.SetHornDown(B(64)); // braked: the plain step replaces the brake's
-    EXPECT_FLOAT_EQ(rot.hornRotor.downStep, rot.hornRotor.StepFor(rot.hornFast, rot.hornSlow, rot.hornDown));
+    const CRotary::SMotionSettings m = rot.MotionSettings();
+    EXPECT_FLOAT_EQ(horn.DownStep(), horn.StepFor(m.hornFast, m.hornSlow, m.hornDown));
 }
 
 TEST(RotorMotion, BrakedAtAngleZeroThePhaseMayDipBelowZeroAndIsNotWrappedUp)
@@ -148,10 +160,10 @@ TEST(RotorMotion, BrakedAtAngleZeroThePhaseMayDipBelowZeroAndIsNotWrappedUp)
     CRotary rot(44100.0f);
     rot.SetFrontStop(false);
     rot.SetSpeed(kSpeedStop); // from rest: the first frame steps the speed below 0
-    rot.hornRotor.AdvanceRotor();
-    EXPECT_LT(rot.hornRotor.currentSpeed, 0.0f);
-    EXPECT_LT(rot.hornPhase.phase, 0.0f);
-    EXPECT_GT(rot.hornPhase.phase, -1e-6f);
+    TurnRotors(rot, 1);
+    EXPECT_LT(rot.HornRotor().CurrentSpeed(), 0.0f);
+    EXPECT_LT(rot.GetHornPhase(), 0.0f);
+    EXPECT_GT(rot.GetHornPhase(), -1e-6f);
 }
 
 // With Front Stop the braked rotor keeps its slow speed until its angle
@@ -179,29 +191,29 @@ TEST(RotorMotion, FrontStopWindowAtBothEndsOfStopPosition)
         rot.SetSpeed(c.fromSpeed);
         TurnRotors(rot, 44100 * 6);
         rot.SetSpeed(kSpeedStop);
-        EXPECT_EQ(rot.hornRotor.targetSpeed, rot.hornSlow);
-        EXPECT_EQ(rot.hornRotor.stopThreshold, rot.hornSlow);
+        const float hornSlow = rot.MotionSettings().hornSlow;
+        const CRotor& horn = rot.HornRotor();
+        EXPECT_EQ(horn.TargetSpeed(), hornSlow);
+        EXPECT_EQ(horn.StopThreshold(), hornSlow);
 
-        CRotor& horn = rot.hornRotor;
         bool dropped = false;
         for (int n = 0; n < 44100 * 20 && !dropped; ++n)
         {
-            const float before = horn.phase.phase;
-            const float speedBefore = horn.currentSpeed;
-            horn.AdvanceRotor();
-            if (horn.targetSpeed == 0.0f)
+            const float before = rot.GetHornPhase();
+            const float speedBefore = horn.CurrentSpeed();
+            TurnRotors(rot, 1);
+            if (horn.TargetSpeed() == 0.0f)
             {
                 dropped = true;
                 EXPECT_GT(before, c.windowLow);
                 EXPECT_LT(before, c.windowHigh);
-                EXPECT_LE(speedBefore, rot.hornSlow + horn.upStep);
+                EXPECT_LE(speedBefore, hornSlow + horn.UpStep());
             }
         }
         EXPECT_TRUE(dropped);
         // It then brakes to rest a little beyond the window.
-        for (int n = 0; n < 44100 * 2; ++n)
-            horn.AdvanceRotor();
-        EXPECT_LE(std::fabs(horn.currentSpeed), horn.upStep + horn.downStep);
+        TurnRotors(rot, 44100 * 2);
+        EXPECT_LE(std::fabs(horn.CurrentSpeed()), horn.UpStep() + horn.DownStep());
     }
 }
 
@@ -209,24 +221,24 @@ TEST(RotorMotion, StopPositionTurnsBrakedRotorsAtOnce)
 {
     CRotary rot(44100.0f);
     rot.SetStopPosition(B(64));
-    EXPECT_EQ(rot.hornPhase.phase, 0.0f); // not braked: stays
+    EXPECT_EQ(rot.GetHornPhase(), 0.0f); // not braked: stays
     rot.SetSpeed(kSpeedStop);
     rot.SetStopPosition(B(127));
-    EXPECT_FLOAT_EQ(rot.hornPhase.phase, 0.99f);
-    EXPECT_FLOAT_EQ(rot.bassPhase.phase, 0.99f);
+    EXPECT_FLOAT_EQ(rot.GetHornPhase(), 0.99f);
+    EXPECT_FLOAT_EQ(rot.GetBassPhase(), 0.99f);
 }
 
 TEST(RotorMotion, SpeedParametersRetargetOnlyTheMatchingSpeed)
 {
     CRotary rot(44100.0f);
-    const float inverse = rot.hornRangeInverse;
+    const float inverse = rot.MotionSettings().hornRangeInverse;
     rot.SetHornSlow(B(127));
-    EXPECT_EQ(rot.hornRotor.targetSpeed, rot.hornSlow);
-    EXPECT_EQ(rot.hornRangeInverse, inverse); // kept until the next speed change
+    EXPECT_EQ(rot.HornRotor().TargetSpeed(), rot.MotionSettings().hornSlow);
+    EXPECT_EQ(rot.MotionSettings().hornRangeInverse, inverse); // kept until the next speed change
     rot.SetHornFast(B(0));
     rot.SetBassFast(B(0));
-    EXPECT_EQ(rot.hornRotor.targetSpeed, rot.hornSlow);
-    EXPECT_EQ(rot.bassRotor.targetSpeed, rot.bassSlow);
+    EXPECT_EQ(rot.HornRotor().TargetSpeed(), rot.MotionSettings().hornSlow);
+    EXPECT_EQ(rot.BassRotor().TargetSpeed(), rot.MotionSettings().bassSlow);
 }
 
 TEST(MemphisStyle, UnplugsTheDrumInFastAndRestoresItFromTheLastValues)
@@ -234,24 +246,25 @@ TEST(MemphisStyle, UnplugsTheDrumInFastAndRestoresItFromTheLastValues)
     CRotary rot(44100.0f);
     rot.SetSpeed(kSpeedFast);
     TurnRotors(rot, 44100 * 8);
-    const float step = rot.bassRotor.downStep;
+    const CRotor& bass = rot.BassRotor();
+    const float step = bass.DownStep();
     rot.SetMemphisStyle(true, 64, 64);
-    EXPECT_EQ(rot.bassFast, 0.0f);
-    EXPECT_EQ(rot.bassRotor.targetSpeed, 0.0f);
-    EXPECT_EQ(rot.bassRotor.downStep, step);
+    EXPECT_EQ(rot.MotionSettings().bassFast, 0.0f);
+    EXPECT_EQ(bass.TargetSpeed(), 0.0f);
+    EXPECT_EQ(bass.DownStep(), step);
     TurnRotors(rot, 44100 * 5);
-    EXPECT_LE(std::fabs(rot.bassRotor.currentSpeed), step);
+    EXPECT_LE(std::fabs(bass.CurrentSpeed()), step);
 
     // Any step computed now gives the drum 0: it keeps its speed.
     rot.SetSpeed(kSpeedSlow);
-    EXPECT_EQ(rot.bassRotor.upStep, 0.0f);
-    EXPECT_EQ(rot.bassRotor.downStep, 0.0f);
+    EXPECT_EQ(bass.UpStep(), 0.0f);
+    EXPECT_EQ(bass.DownStep(), 0.0f);
     rot.SetSpeed(kSpeedFast);
 
     rot.SetMemphisStyle(false, 200, 127); // 200 is not a value: Bass Slow stays unplugged
-    EXPECT_EQ(rot.bassSlow, 0.0f);
-    EXPECT_FLOAT_EQ(rot.bassFast, 9.6f);
-    EXPECT_EQ(rot.bassRotor.targetSpeed, rot.bassFast);
+    EXPECT_EQ(rot.MotionSettings().bassSlow, 0.0f);
+    EXPECT_FLOAT_EQ(rot.MotionSettings().bassFast, 9.6f);
+    EXPECT_EQ(bass.TargetSpeed(), rot.MotionSettings().bassFast);
 }
 
 TEST(MemphisStyle, TheChainRestoresTheBassSpeedsItLastSent)
@@ -261,9 +274,10 @@ TEST(MemphisStyle, TheChainRestoresTheBassSpeedsItLastSent)
     chain.SetParameter(NALU52param::kSlowFast, 1);
     chain.SetParameter(NALU52param::kBassFast, 0);
     chain.SetParameter(NALU52param::kMemphisStyle, 1);
-    EXPECT_EQ(chain.rotary->bassRotor.targetSpeed, 0.0f);
+    const CRotary& rot = *chain.rotary;
+    EXPECT_EQ(rot.BassRotor().TargetSpeed(), 0.0f);
     chain.SetParameter(NALU52param::kMemphisStyle, 0);
-    EXPECT_FLOAT_EQ(chain.rotary->bassFast, 3.2f);
-    EXPECT_FLOAT_EQ(chain.rotary->bassRotor.targetSpeed, 3.2f);
-    EXPECT_NEAR(chain.rotary->bassSlow, 0.723f, 5e-4);
+    EXPECT_FLOAT_EQ(rot.MotionSettings().bassFast, 3.2f);
+    EXPECT_FLOAT_EQ(rot.BassRotor().TargetSpeed(), 3.2f);
+    EXPECT_NEAR(rot.MotionSettings().bassSlow, 0.723f, 5e-4);
 }

@@ -7,10 +7,9 @@ namespace CZelRotaryFx
 class CPhasor
 {
 public:
-    float phase = 0.0f;
-    float inverseSampleRate;
-
     explicit CPhasor(float sampleRate) : inverseSampleRate(1.0f / sampleRate) {}
+
+    float Phase() const { return phase; }
 
     void Advance(float speed)
     {
@@ -18,5 +17,12 @@ public:
         if (phase > 1.0f)
             phase -= 1.0f;
     }
+
+    // Turns the rotor to `angle` at once, as Stop Position does to a braked one.
+    void TurnTo(float angle) { phase = angle; }
+
+private:
+    float phase = 0.0f;
+    float inverseSampleRate;
 };
 } // namespace CZelRotaryFx

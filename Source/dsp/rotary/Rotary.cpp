@@ -16,62 +16,78 @@ const float kSlowToFastLength = static_cast<float>(std::size(smp_RelaisS2F) - 1)
 const float kFastToSlowLength = static_cast<float>(std::size(smp_RelaisF2S) - 1);
 } // namespace
 
+CRotary::SVoices::SVoices(float sampleRate, float rateScale) : crossovers(700.0f, 600.0f, sampleRate)
+{
+    voiceFilters.SetCoefficients(kHornEqLane, 0.2f, 0.0f, rateScale);
+    voiceFilters.SetCoefficients(kDirectLane, 0.03f, 0.6f, rateScale);
+    voiceFilters.SetCoefficients(kCombLane, 0.1f, 0.4f, rateScale);
+}
+
+// N1, the horn line, is 3.5 ms long; its comb reads it at K = 0.63 x N1.
+CRotary::SHorn::SHorn(float sampleRate)
+    : line(static_cast<int>(0.0035f * sampleRate)),
+      combOffset(static_cast<int>(static_cast<float>(line.Length()) * 0.63f))
+{
+}
+
+// N3, the bass line, is 2.9 ms long.
+CRotary::SDrum::SDrum(float sampleRate) : bassLine(static_cast<int>(0.0029f * sampleRate)) {}
+
+CRotary::SEnclosure::SEnclosure(float sampleRate, float rateScale)
+    : ambienceDiffusers{{141, sampleRate}, {281, sampleRate}, {833, sampleRate}, {1329, sampleRate}}
+{
+    const float cabinet[4][2] = {{0.37f, 0.88f}, {0.038f, 0.95f}, {0.025f, 0.95f}, {0.014f, 0.65f}};
+    for (int i = 0; i < 4; ++i)
+        cabinetFilters.SetCoefficients(i, cabinet[i][0], cabinet[i][1], rateScale);
+    roomFilters.SetCoefficients(kAmbienceLane, 0.235f, 0.05f, rateScale);
+    roomFilters.SetCoefficients(kFeedbackLane, 0.065f, 0.25f, rateScale);
+}
+
+CRotary::SNoises::SNoises(float sampleRate, float rateScale) : clickPlayer(sampleRate), wind(rateScale) {}
+
 CRotary::CRotary(float rate)
     : sampleRate(rate),
       hornPhase(rate),
       bassPhase(rate),
       hornRotor(rate, hornPhase),
       bassRotor(rate, bassPhase),
-      N1(static_cast<int>(0.0035f * rate)),
-      K(static_cast<int>(static_cast<float>(N1) * 0.63f)),
       rateScale(44100.0f / rate),
-      bassLine(static_cast<int>(0.0029f * rate)),
-      crossovers(700.0f, 600.0f, rate),
-      ambienceDiffusers{{141, rate}, {281, rate}, {833, rate}, {1329, rate}},
-      windFilter(0.02f, 0.65f, rateScale),
-      clickPlayer(rate)
+      voices(rate, rateScale),
+      horn(rate),
+      drum(rate),
+      enclosure(rate, rateScale),
+      noises(rate, rateScale)
 {
-    voiceFilters.SetCoefficients(kHornEqLane, 0.2f, 0.0f, rateScale);
-    voiceFilters.SetCoefficients(kDirectLane, 0.03f, 0.6f, rateScale);
-    voiceFilters.SetCoefficients(kCombLane, 0.1f, 0.4f, rateScale);
-    const float cabinet[4][2] = {{0.37f, 0.88f}, {0.038f, 0.95f}, {0.025f, 0.95f}, {0.014f, 0.65f}};
-    for (int i = 0; i < 4; ++i)
-        cabinetFilters.SetCoefficients(i, cabinet[i][0], cabinet[i][1], rateScale);
-    roomFilters.SetCoefficients(kAmbienceLane, 0.235f, 0.05f, rateScale);
-    roomFilters.SetCoefficients(kFeedbackLane, 0.065f, 0.25f, rateScale);
-    hornLine.assign(static_cast<size_t>(2 * N1), 0.0f);
     // A chunk's write positions wrap at most once (FollowHorn).
-    assert(N1 >= kChunkFrames);
+    assert(horn.line.Length() >= kChunkFrames);
     SetSpeed(kSpeedSlow);
+}
+
+void CRotary::ResetForBypass()
+{
+    horn.line.Reset();
+    drum.bassLine.Reset();
+    voices.voiceFilters.Reset();
+    enclosure.cabinetFilters.Reset();
+    enclosure.roomFilters.Reset(kAmbienceLane);
+    for (CDiffuser& diffuser : enclosure.ambienceDiffusers)
+        diffuser.Reset();
+    noises.wind.Reset();
 }
 
 void CRotary::Reset()
 {
-    std::fill(hornLine.begin(), hornLine.end(), 0.0f);
-    bassLine.Clear();
-    voiceFilters.Reset();
-    cabinetFilters.Reset();
-    roomFilters.Reset(kAmbienceLane);
-    for (CDiffuser& d : ambienceDiffusers)
-        d.Clear();
-    windFilter.Reset();
-}
-
-void CRotary::ClearSignalState()
-{
-    Reset();
-    crossovers.Clear();
-    midAllpassState = 0.0f;
-    feedbackState = 0.0f;
-    roomFilters.Reset(kFeedbackLane);
+    ResetForBypass();
+    voices.crossovers.Reset();
+    horn.midAllpassState = 0.0f;
+    enclosure.feedbackState = 0.0f;
+    enclosure.roomFilters.Reset(kFeedbackLane);
 }
 
 void CRotary::RecomputeSteps()
 {
-    hornRotor.upStep = hornRotor.StepFor(hornFast, hornSlow, hornUp);
-    hornRotor.downStep = hornRotor.StepFor(hornFast, hornSlow, hornDown);
-    bassRotor.upStep = bassRotor.StepFor(bassFast, bassSlow, bassUp);
-    bassRotor.downStep = bassRotor.StepFor(bassFast, bassSlow, bassDown);
+    hornRotor.SetSteps(hornRotor.StepFor(hornFast, hornSlow, hornUp), hornRotor.StepFor(hornFast, hornSlow, hornDown));
+    bassRotor.SetSteps(bassRotor.StepFor(bassFast, bassSlow, bassUp), bassRotor.StepFor(bassFast, bassSlow, bassDown));
 }
 
 void CRotary::SetSpeed(int speed)
@@ -79,39 +95,39 @@ void CRotary::SetSpeed(int speed)
     if (speed == speedState || speed < kSpeedStop || speed > kSpeedFast)
         return;
     speedState = speed;
-    hornRotor.speedState = speed;
-    bassRotor.speedState = speed;
+    hornRotor.SetSpeedState(speed);
+    bassRotor.SetSpeedState(speed);
     hornRangeInverse = 1.0f / (hornFast - hornSlow);
     RecomputeSteps();
 
     switch (speed)
     {
     case kSpeedFast:
-        hornRotor.targetSpeed = hornFast;
-        bassRotor.targetSpeed = bassFast;
-        clickPlayer.Start(smp_RelaisS2F, kSlowToFastLength);
+        hornRotor.SetTarget(hornFast);
+        bassRotor.SetTarget(bassFast);
+        noises.clickPlayer.Start(smp_RelaisS2F, kSlowToFastLength);
         break;
     case kSpeedSlow:
-        hornRotor.targetSpeed = hornSlow;
-        bassRotor.targetSpeed = bassSlow;
-        clickPlayer.Start(smp_RelaisF2S, kFastToSlowLength);
+        hornRotor.SetTarget(hornSlow);
+        bassRotor.SetTarget(bassSlow);
+        noises.clickPlayer.Start(smp_RelaisF2S, kFastToSlowLength);
         break;
     default:
         // With Front Stop the rotors keep turning at their slow speed until
         // they pass the stop window; without it they brake at once.
         if (frontStop)
         {
-            hornRotor.targetSpeed = hornRotor.stopThreshold = hornSlow;
-            bassRotor.targetSpeed = bassRotor.stopThreshold = bassSlow;
+            hornRotor.SetTargetUntilStopWindow(hornSlow);
+            bassRotor.SetTargetUntilStopWindow(bassSlow);
         }
         else
         {
-            hornRotor.targetSpeed = 0.0f;
-            bassRotor.targetSpeed = 0.0f;
+            hornRotor.SetTarget(0.0f);
+            bassRotor.SetTarget(0.0f);
         }
         // The brake decelerates more gently than the plain slow-down.
-        hornRotor.downStep = hornRotor.StepFor(hornFast, hornSlow, hornDown * 2.3f);
-        bassRotor.downStep = bassRotor.StepFor(bassFast, bassSlow, bassDown * 3.0f);
+        hornRotor.SetDownStep(hornRotor.StepFor(hornFast, hornSlow, hornDown * 2.3f));
+        bassRotor.SetDownStep(bassRotor.StepFor(bassFast, bassSlow, bassDown * 3.0f));
         break;
     }
 }
@@ -120,28 +136,28 @@ void CRotary::SetHornSlow(float b)
 {
     hornSlow = RotorSpeed(b, kHornSlowNominal);
     if (speedState == kSpeedSlow)
-        hornRotor.targetSpeed = hornSlow;
+        hornRotor.SetTarget(hornSlow);
 }
 
 void CRotary::SetHornFast(float b)
 {
     hornFast = RotorSpeed(b, kHornFastNominal);
     if (speedState == kSpeedFast)
-        hornRotor.targetSpeed = hornFast;
+        hornRotor.SetTarget(hornFast);
 }
 
 void CRotary::SetBassSlow(float b)
 {
     bassSlow = RotorSpeed(b, kBassSlowNominal);
     if (speedState == kSpeedSlow)
-        bassRotor.targetSpeed = bassSlow;
+        bassRotor.SetTarget(bassSlow);
 }
 
 void CRotary::SetBassFast(float b)
 {
     bassFast = RotorSpeed(b, kBassFastNominal);
     if (speedState == kSpeedFast)
-        bassRotor.targetSpeed = bassFast;
+        bassRotor.SetTarget(bassFast);
 }
 
 void CRotary::SetHornUp(float b)
@@ -170,14 +186,9 @@ void CRotary::SetBassDown(float b)
 
 void CRotary::SetStopPosition(float b)
 {
-    const float p = b * 0.98f + 0.01f;
-    for (CRotor* rotor : {&hornRotor, &bassRotor})
-    {
-        rotor->stopPosition = p;
-        // A braked rotor is turned to the new angle at once.
-        if (rotor->speedState == kSpeedStop)
-            rotor->phase.phase = p;
-    }
+    const float position = b * 0.98f + 0.01f;
+    hornRotor.SetStopPosition(position);
+    bassRotor.SetStopPosition(position);
 }
 
 void CRotary::SetMemphisStyle(bool on, int bassSlowValue, int bassFastValue)
@@ -189,7 +200,7 @@ void CRotary::SetMemphisStyle(bool on, int bassSlowValue, int bassFastValue)
         bassSlow = 0.0f;
         bassFast = 0.0f;
         if (speedState == kSpeedSlow || speedState == kSpeedFast)
-            bassRotor.targetSpeed = 0.0f;
+            bassRotor.SetTarget(0.0f);
         return;
     }
     if (bassSlowValue >= 0 && bassSlowValue <= 127)
@@ -201,52 +212,76 @@ void CRotary::SetMemphisStyle(bool on, int bassSlowValue, int bassFastValue)
 void CRotary::SetFrontStop(bool on)
 {
     frontStop = on;
-    hornRotor.frontStop = on;
-    bassRotor.frontStop = on;
+    hornRotor.SetFrontStop(on);
+    bassRotor.SetFrontStop(on);
 }
 
 void CRotary::SetBalance(float b)
 {
-    hornBalance = std::min(0.5f, (b + b) * 0.4f);
-    bassBalance = std::min(0.5f, (2.0f - (b + b)) * 0.4f);
+    voices.hornBalance = std::min(0.5f, (b + b) * 0.4f);
+    voices.bassBalance = std::min(0.5f, (2.0f - (b + b)) * 0.4f);
 }
 
-void CRotary::SetAmbience(float b) { ambienceLevel = b * 0.03f; }
+void CRotary::SetAmbience(float b)
+{
+    enclosure.ambienceLevel = b * 0.03f;
+}
 
-void CRotary::SetCabinet(float b) { cabinetLevel = b * 0.15f; }
+void CRotary::SetCabinet(float b)
+{
+    enclosure.cabinetLevel = b * 0.15f;
+}
 
 void CRotary::SetMicAngle(float b)
 {
     // Microphone B sits 0 to 180 degrees from A; the mid reflections come
     // from half that angle on the other side of A.
-    const float t = 0.5f * std::pow(b, 1.7f);
-    micAngle = t;
-    midAngle = 1.0f - 0.5f * t;
+    const float micAngle = 0.5f * std::pow(b, 1.7f);
+    horn.micAngle = micAngle;
+    horn.midAngle = 1.0f - 0.5f * micAngle;
 }
 
 void CRotary::SetMicDistance(float b)
 {
-    hornLevel = 0.5f * b + 1.5f;
-    bassLevel = 0.8f + 0.4f * b;
-    hornDepth = 1.7f - 1.2f * b;
-    bassDepth = 0.7f - 0.4f * b;
+    horn.hornLevel = 0.5f * b + 1.5f;
+    drum.bassLevel = 0.8f + 0.4f * b;
+    horn.hornDepth = 1.7f - 1.2f * b;
+    drum.bassDepth = 0.7f - 0.4f * b;
 }
 
-void CRotary::SetHornEq(float b) { voiceFilters.SetCoefficients(kHornEqLane, 0.2f * (0.6f * b + 0.7f), 0.0f, rateScale); }
+void CRotary::SetHornEq(float b)
+{
+    voices.voiceFilters.SetCoefficients(kHornEqLane, 0.2f * (0.6f * b + 0.7f), 0.0f, rateScale);
+}
 
-void CRotary::SetMidReflections(float b) { midLevel = b + 0.75f; }
+void CRotary::SetMidReflections(float b)
+{
+    horn.midLevel = b + 0.75f;
+}
 
-void CRotary::SetDopplerIntensity(float b) { dopplerDepth = 0.4f * b + 0.382f; }
+void CRotary::SetDopplerIntensity(float b)
+{
+    horn.dopplerDepth = 0.4f * b + 0.382f;
+}
 
-void CRotary::SetDryLeak(float b) { dryLeak = b * 0.35f; }
+void CRotary::SetDryLeak(float b)
+{
+    enclosure.dryLeak = b * 0.35f;
+}
 
-void CRotary::SetBassPort(float b) { bassPort = b + 0.25f; }
+void CRotary::SetBassPort(float b)
+{
+    drum.bassPort = b + 0.25f;
+}
 
-void CRotary::SetFeedback(float b) { feedbackGain = 0.6f * b; }
+void CRotary::SetFeedback(float b)
+{
+    enclosure.feedbackGain = 0.6f * b;
+}
 
 void CRotary::SetNoises(float b)
 {
-    clickLevel = 0.04f * b;
-    windLevel = b * 0.05f;
+    noises.clickLevel = 0.04f * b;
+    noises.wind.SetLevel(b * 0.05f);
 }
 } // namespace CZelRotaryFx

@@ -2,17 +2,18 @@
 
 #include "../Chunk.h"
 #include "../Lanes.h"
+#include "../ResonantLowpass.h"
 #include "ClickPlayer.h"
 #include "Diffuser.h"
 #include "HighpassCascade.h"
+#include "HornLine.h"
 #include "Phasor.h"
-#include "../ResonantLowpass.h"
 #include "Rotor.h"
 #include "SampleDelay.h"
+#include "Wind.h"
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace CZelRotaryFx
 {
@@ -37,7 +38,7 @@ public:
             const auto chunkInput = [&](int j) { return input(done + j); };
             STrack track;
             SMix mix;
-            if (feedbackGain == 0.0f)
+            if (enclosure.feedbackGain == 0.0f)
                 RunOpenLoop(chunkInput, track, mix, chunk);
             else
                 RunClosedLoop(chunkInput, track, mix, chunk);
@@ -45,14 +46,14 @@ public:
         }
     }
 
+    // Forgets every signal memory, the feedback loop included; used to
+    // recover after a non-finite value got into the model.
+    void Reset();
+
     // Clears the signal memories when BYPASS is switched on. The rotors, the
     // crossovers, the mid all-pass, the feedback, the click and the noise
     // generator carry on.
-    void Reset();
-
-    // Forgets every signal memory, the feedback loop included; used to
-    // recover after a non-finite value got into the model.
-    void ClearSignalState();
+    void ResetForBypass();
 
     // 0 = stop (brake), 1 = slow, 2 = fast; the present code changes nothing.
     void SetSpeed(int speed);
@@ -87,64 +88,168 @@ public:
     void SetNoises(float b);
 
     // Rotor angles in revolutions, for display.
-    float GetHornPhase() const { return hornPhase.phase; }
-    float GetBassPhase() const { return bassPhase.phase; }
+    float GetHornPhase() const { return hornPhase.Phase(); }
+    float GetBassPhase() const { return bassPhase.Phase(); }
 
-    // How squarely the horn at angle p points at a spot at angle `toward`:
+    // The geometry: what follows from the rotor angles alone.
+
+    // How squarely a rotor at `angle` points at a spot at angle `toward`:
     // 1 facing it, falling linearly to 0 facing away.
-    static float Facing(float p, float toward)
+    static float Facing(float angle, float toward)
     {
-        float w = p - toward;
-        w = w + (w < 0.0f ? 1.0f : 0.0f);
-        return std::fabs(2.0f * w - 1.0f);
+        float difference = angle - toward;
+        difference = difference + (difference < 0.0f ? 1.0f : 0.0f);
+        return std::fabs(2.0f * difference - 1.0f);
     }
 
     // The horn's facing toward microphone A, microphone B (raised by 0.15)
     // and the mid-reflection point.
     struct SFacing
     {
-        float A, B, M;
+        float micA, micB, mid;
     };
-    SFacing FacingAt(float p) const { return {Facing(p, 0.0f), Facing(p, micAngle) + 0.15f, Facing(p, midAngle)}; }
-
-    // Read offsets into the horn line for the two mid reflections and the
-    // taps of microphones A and B; they follow the horn's angle, which gives
-    // the Doppler movement. Always within 0.01 x N1 .. N1.
-    std::array<float, 4> HornOffsets(SFacing face) const
+    SFacing FacingAt(float hornAngle) const
     {
-        const float n = static_cast<float>(N1);
-        const auto at = [n](float f, float depth, float base) { return n - (f * depth + base) * n; };
-        return {at(face.M, 0.26f, 0.12f), at(face.M, -0.42f, 0.99f), at(face.A, dopplerDepth, 0.0f),
-                at(face.B, dopplerDepth, 0.0f)};
+        return {Facing(hornAngle, 0.0f), Facing(hornAngle, horn.micAngle) + 0.15f, Facing(hornAngle, horn.midAngle)};
     }
 
-    // The drum's comb depth, changing sign with its angle r.
-    float BassCombDepth(float r) const { return (std::fabs(2.0f * r - 1.0f) - 0.5f) * bassDepth; }
+    // The four reads of the horn line; the mid reflections reach both
+    // microphones, the taps one each.
+    enum HornRead
+    {
+        kMidReflection1,
+        kMidReflection2,
+        kMicATap,
+        kMicBTap,
+        kHornReads
+    };
+
+    // Offsets into the horn line of its four reads. They follow the horn's
+    // angle, which gives the Doppler movement. Always within 0.01 x N1 .. N1.
+    std::array<float, kHornReads> HornOffsets(SFacing face) const
+    {
+        const float length = static_cast<float>(horn.line.Length());
+        const auto at = [length](float facing, float depth, float base) {
+            return length - (facing * depth + base) * length;
+        };
+        return {at(face.mid, 0.26f, 0.12f), at(face.mid, -0.42f, 0.99f), at(face.micA, horn.dopplerDepth, 0.0f),
+                at(face.micB, horn.dopplerDepth, 0.0f)};
+    }
+
+    // The drum's comb depth, changing sign with its angle.
+    float BassCombDepth(float bassAngle) const { return (std::fabs(2.0f * bassAngle - 1.0f) - 0.5f) * drum.bassDepth; }
     // Within 0.15 x N3 .. 0.85 x N3.
-    float BassOffset(float combDepth) const { return static_cast<float>(bassLine.length) * (combDepth + 0.5f); }
+    float BassOffset(float combDepth) const { return static_cast<float>(drum.bassLine.Length()) * (combDepth + 0.5f); }
 
-    // Where the X stored N1 + 1 - d frames ago (0 < d <= N1) sits while the
-    // next X goes to slot w: a slot and the fraction toward its newer
-    // neighbour.
-    struct SHornTap
+    // The wind's speed factor for a horn turning at `hornSpeed`: 0 at the slow
+    // speed, 1 at the fast speed as of the last speed change.
+    float WindSpeedFactor(float hornSpeed) const { return (hornSpeed - hornSlow) * hornRangeInverse; }
+
+    // The model's state, in parts. Only the model changes it; tests and
+    // tools read it through the probes below.
+
+    // Filters that run side by side share a vector, one lane each.
+    enum CrossoverLane
     {
-        int slot;
-        float frac;
+        kHornLane = 0,
+        kBassLane = 1
     };
-    static SHornTap HornTap(float d, int w)
+    enum VoiceLane
     {
-        const int whole = static_cast<int>(d);
-        return {whole + w - 1, d - static_cast<float>(whole)};
-    }
-
-    float ReadHornLine(SHornTap tap) const
+        kHornEqLane = 0,
+        kDirectLane = 1,
+        kCombLane = 2
+    };
+    enum RoomLane
     {
-        const float older = hornLine[static_cast<size_t>(tap.slot)];
-        const float newer = hornLine[static_cast<size_t>(tap.slot + 1)];
-        return older + tap.frac * (newer - older);
-    }
+        kAmbienceLane = 0,
+        kFeedbackLane = 1
+    };
 
-    // Control
+    // What the motion handlers and SetSpeed have set.
+    struct SMotionSettings
+    {
+        int speedState;
+        float hornSlow, hornFast, hornUp, hornDown;
+        float bassSlow, bassFast, bassUp, bassDown;
+        float hornRangeInverse;
+    };
+
+    // The crossovers that split the input between horn and drum, and the
+    // filters that shape each voice.
+    struct SVoices
+    {
+        SVoices(float sampleRate, float rateScale);
+        float hornBalance = 0.4f, bassBalance = 0.4f;
+        CHighpassCascade crossovers;    // CrossoverLane
+        CResonantLowpass4 voiceFilters; // VoiceLane
+    };
+
+    // The horn: its Doppler line, the microphones it turns past, and the
+    // mid reflections.
+    struct SHorn
+    {
+        explicit SHorn(float sampleRate);
+        CHornLine line;
+        // K, where the horn's own comb reads the line.
+        int combOffset;
+        float hornLevel = 1.75f, hornDepth = 1.1f;
+        float micAngle = 0.15389305f, midAngle = 0.9230535f;
+        float midLevel = 1.25f;
+        float dopplerDepth = 0.582f;
+        float midAllpassState = 0.0f;
+    };
+
+    // The drum and its moving comb; the line is N3 frames long.
+    struct SDrum
+    {
+        explicit SDrum(float sampleRate);
+        CSampleDelay bassLine;
+        float bassLevel = 1.0f, bassDepth = 0.5f;
+        float bassPort = 0.25f;
+    };
+
+    // The cabinet, the room, the leakage past the rotors and the tube
+    // feedback loop.
+    struct SEnclosure
+    {
+        SEnclosure(float sampleRate, float rateScale);
+        float ambienceLevel = 0.015f;
+        float cabinetLevel = 0.075f;
+        float dryLeak = 0.0f;
+        float feedbackGain = 0.0f;
+        float feedbackState = 0.0f;
+        CResonantLowpass4 cabinetFilters;
+        CResonantLowpass4 roomFilters; // RoomLane
+        CDiffuser ambienceDiffusers[4];
+    };
+
+    // The relay click and the wind.
+    struct SNoises
+    {
+        SNoises(float sampleRate, float rateScale);
+        float clickLevel = 0.0f;
+        CClickPlayer clickPlayer;
+        CWind wind;
+    };
+
+    // Read-only probes.
+    SMotionSettings MotionSettings() const
+    {
+        return {speedState, hornSlow, hornFast, hornUp,   hornDown,
+                bassSlow,   bassFast, bassUp,   bassDown, hornRangeInverse};
+    }
+    const CRotor& HornRotor() const { return hornRotor; }
+    const CRotor& BassRotor() const { return bassRotor; }
+    float RateScale() const { return rateScale; }
+    const SVoices& Voices() const { return voices; }
+    const SHorn& Horn() const { return horn; }
+    const SDrum& Drum() const { return drum; }
+    const SEnclosure& Enclosure() const { return enclosure; }
+    const SNoises& Noises() const { return noises; }
+
+private:
+    // Motion: what the handlers set, and the rotors that follow it.
     float sampleRate;
     int speedState = kSpeedNone;
     bool frontStop = true;
@@ -159,53 +264,26 @@ public:
     CRotor hornRotor;
     CRotor bassRotor;
 
-    // Horn and drum. The horn line keeps each X twice, N1 apart, so that no
-    // read has to wrap.
-    std::vector<float> hornLine;
-    int N1;
-    int hornWritePosition = 0;
-    int K;
+    // Every filter is given as at 44100 Hz and scaled by this.
     float rateScale;
-    float hornBalance = 0.4f, bassBalance = 0.4f;
-    float hornLevel = 1.75f, bassLevel = 1.0f, hornDepth = 1.1f, bassDepth = 0.5f;
-    float micAngle = 0.15389305f, midAngle = 0.9230535f;
-    float midLevel = 1.25f;
-    float dopplerDepth = 0.582f;
-    float bassPort = 0.25f;
-    CSampleDelay bassLine;
-    // Filters that run side by side share a vector, one lane each.
-    enum CrossoverLane { kHornLane = 0, kBassLane = 1 };
-    enum VoiceLane { kHornEqLane = 0, kDirectLane = 1, kCombLane = 2 };
-    enum RoomLane { kAmbienceLane = 0, kFeedbackLane = 1 };
-    CHighpassCascade crossovers;
-    CResonantLowpass4 voiceFilters;
-    float midAllpassState = 0.0f;
+    SVoices voices;
+    SHorn horn;
+    SDrum drum;
+    SEnclosure enclosure;
+    SNoises noises;
 
-    // Cabinet, room, leakage and tube feedback
-    float ambienceLevel = 0.015f;
-    float cabinetLevel = 0.075f;
-    float dryLeak = 0.0f;
-    float feedbackGain = 0.0f;
-    float feedbackState = 0.0f;
-    CResonantLowpass4 cabinetFilters;
-    CResonantLowpass4 roomFilters;
-    CDiffuser ambienceDiffusers[4];
+    void RecomputeSteps();
 
-    // Mechanical noises
-    float clickLevel = 0.0f;
-    float windLevel = 0.0f;
-    CResonantLowpass windFilter;
-    double noiseState = 19.19191919191919;
-    CClickPlayer clickPlayer;
+    // The frame, in steps. The two schedules that run them over a
+    // chunk are in RotaryLoops.h.
 
-private:
     // What the rotors and the click player give each frame of a chunk; none
     // of it depends on the audio.
     struct STrack
     {
         float hornAngle[kChunkFrames], bassAngle[kChunkFrames], hornSpeed[kChunkFrames];
-        float facingA[kChunkFrames], facingM[kChunkFrames];
-        SHornTap horn[4][kChunkFrames]; // mid reflections 1 and 2, microphones A and B
+        float facingA[kChunkFrames], facingMid[kChunkFrames];
+        CHornLine::STap hornTaps[kHornReads][kChunkFrames];
         float midGain[kChunkFrames];
         float allpassCoefficient[kChunkFrames];
         double gainA[kChunkFrames], gainB[kChunkFrames];
@@ -217,33 +295,33 @@ private:
     // What the crossovers, the voice filters and the horn give one frame.
     struct SVoiced
     {
-        float M, AP;       // mid reflections, toward microphone A and through the all-pass toward B
-        float tapA, tapB;  // the microphones' horn taps, X added
-        float direct, comb; // the drum's direct sound and its comb, filtered
+        float mid, midAllpassed; // mid reflections, toward microphone A and through the all-pass toward B
+        float tapA, tapB;        // the microphones' horn taps, the horn signal added
+        float direct, comb;      // the drum's direct sound and its comb, filtered
     };
 
-    // The horn as microphones A and B hear it, the drum, and S, their sum.
+    // The horn as microphones A and B hear it, the drum, and their sum.
     struct SSpeakers
     {
-        float hornA, hornB, bass, S;
+        float hornA, hornB, bass, sum;
     };
 
     // Frame by frame, one per array: the SVoiced of a chunk.
     struct SVoicedChunk
     {
-        float M[kChunkFrames], AP[kChunkFrames], tapA[kChunkFrames], tapB[kChunkFrames];
+        float mid[kChunkFrames], midAllpassed[kChunkFrames], tapA[kChunkFrames], tapB[kChunkFrames];
         float direct[kChunkFrames], comb[kChunkFrames];
 
-        void Set(int j, const SVoiced& v)
+        void Set(int j, const SVoiced& voiced)
         {
-            M[j] = v.M;
-            AP[j] = v.AP;
-            tapA[j] = v.tapA;
-            tapB[j] = v.tapB;
-            direct[j] = v.direct;
-            comb[j] = v.comb;
+            mid[j] = voiced.mid;
+            midAllpassed[j] = voiced.midAllpassed;
+            tapA[j] = voiced.tapA;
+            tapB[j] = voiced.tapB;
+            direct[j] = voiced.direct;
+            comb[j] = voiced.comb;
         }
-        SVoiced At(int j) const { return {M[j], AP[j], tapA[j], tapB[j], direct[j], comb[j]}; }
+        SVoiced At(int j) const { return {mid[j], midAllpassed[j], tapA[j], tapB[j], direct[j], comb[j]}; }
     };
 
     // What a chunk's frames leave for the room and the final mix.
@@ -255,95 +333,30 @@ private:
         float cabinet[kChunkFrames];
         float windA[kChunkFrames], windB[kChunkFrames];
 
-        void SetSpeakers(int j, const SSpeakers& s)
+        void SetSpeakers(int j, const SSpeakers& speakers)
         {
-            hornA[j] = s.hornA;
-            hornB[j] = s.hornB;
-            bass[j] = s.bass;
+            hornA[j] = speakers.hornA;
+            hornB[j] = speakers.hornB;
+            bass[j] = speakers.bass;
         }
     };
 
-    // The frame loop carries one long recursion: the tube feedback, which
-    // runs from the input through both crossovers, the voice filters and
-    // the horn into its loop filter and back. It bounds the loop's speed.
-    // At Tube Feedback 0 that filter only ever sees 0 x S, so the loop is
-    // open: a copy of the filter run on 0 gives the same values without
-    // waiting for S. (Enclose still runs the filter itself, so its state is
-    // current when the loop closes again; its output is dropped.) The rotors
-    // turn through the whole chunk first; what follows from their angles
-    // alone then runs over the chunk in the compiler's vectors. The
-    // enclosure trails the voices by kLag frames in one loop, so that their
-    // recursions, each bound by its own latency, overlap.
     template <typename Input>
-    ZEL_VECTOR_CLONES void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n)
-    {
-        for (int j = 0; j < n; ++j)
-            TurnRotors(track, j);
-        for (int j = 0; j < n; ++j)
-            FollowHorn(track, j, j);
-        CResonantLowpass loop = roomFilters.Lane(kFeedbackLane);
-        // Run on 0 the filter settles, within about 700 frames, on a state
-        // that a step leaves exactly as it is; from then on it gives the
-        // same value every frame.
-        CResonantLowpass probe = loop;
-        probe.Process(0.0f);
-        const bool settled = probe.buf0 == loop.buf0 && probe.buf1 == loop.buf1 && feedbackState == loop.buf1;
-        SVoicedChunk voiced;
-        const auto voice = [&](int j) {
-            const float in = input(j) + feedbackState;
-            if (!settled)
-                feedbackState = loop.Process(0.0f);
-            mix.in[j] = in;
-            voiced.Set(j, Voice(in, track, j));
-        };
-        const auto enclose = [&](int j) {
-            Blow(track, mix, j);
-            Surround(voiced.At(j), track, mix, j);
-        };
-        constexpr int kLag = 8; // measured: 4 to 16 do alike
-        const int lead = n < kLag ? n : kLag;
-        for (int j = 0; j < lead; ++j)
-            voice(j);
-        for (int j = lead; j < n; ++j)
-        {
-            voice(j);
-            enclose(j - kLag);
-        }
-        for (int j = n - lead; j < n; ++j)
-            enclose(j);
-    }
-
-    // With the loop closed, the rotors' work hides under its latency.
+    ZEL_VECTOR_CLONES void RunOpenLoop(Input&& input, STrack& track, SMix& mix, int n);
     template <typename Input>
-    void RunClosedLoop(Input&& input, STrack& track, SMix& mix, int n)
-    {
-        for (int j = 0; j < n; ++j)
-        {
-            const float x = input(j);
-            ClosedLoopFrame(x, track, mix, j);
-        }
-    }
-
-    // Kept out of the caller's loop: inlined there beside the drive, the
-    // compiler's schedule of the busy chain came out 10 % slower.
-    ZEL_VECTOR_CLONES __attribute__((noinline)) void ClosedLoopFrame(float x, STrack& track, SMix& mix, int j)
-    {
-        TurnRotors(track, j);
-        FollowHorn(track, j, 0);
-        Blow(track, mix, j);
-        const float in = x + feedbackState;
-        mix.in[j] = in;
-        feedbackState = Surround(Voice(in, track, j), track, mix, j);
-    }
+    void RunClosedLoop(Input&& input, STrack& track, SMix& mix, int n);
+    // Declared inline here so that its definition may sit in a header.
+    inline ZEL_VECTOR_CLONES __attribute__((noinline)) void ClosedLoopFrame(float frameInput, STrack& track, SMix& mix,
+                                                                            int j);
 
     void TurnRotors(STrack& track, int j)
     {
         hornRotor.AdvanceRotor();
         bassRotor.AdvanceRotor();
-        track.hornAngle[j] = hornPhase.phase;
-        track.bassAngle[j] = bassPhase.phase;
-        track.hornSpeed[j] = hornRotor.currentSpeed;
-        track.click[j] = clickPlayer.Next() * clickLevel;
+        track.hornAngle[j] = hornPhase.Phase();
+        track.bassAngle[j] = bassPhase.Phase();
+        track.hornSpeed[j] = hornRotor.CurrentSpeed();
+        track.click[j] = noises.clickPlayer.Next() * noises.clickLevel;
     }
 
     // Everything that follows from the rotor angles alone, for frame j,
@@ -351,30 +364,30 @@ private:
     void FollowHorn(STrack& track, int j, int ahead) const
     {
         const SFacing face = FacingAt(track.hornAngle[j]);
-        track.facingA[j] = face.A;
-        track.facingM[j] = face.M;
-        // The slot frame j writes; a chunk is shorter than the horn line
-        // (checked in the constructor).
-        const int w = hornWritePosition + ahead < N1 ? hornWritePosition + ahead : hornWritePosition + ahead - N1;
-        const std::array<float, 4> offsets = HornOffsets(face);
-        for (int t = 0; t < 4; ++t)
-            track.horn[t][j] = HornTap(offsets[static_cast<size_t>(t)], w);
-        track.midGain[j] = face.M * face.M + midLevel;
-        track.allpassCoefficient[j] = 1.0f - 0.045f * face.M;
+        track.facingA[j] = face.micA;
+        track.facingMid[j] = face.mid;
+        // A chunk is shorter than the horn line (checked in the constructor).
+        const int writeSlot = horn.line.SlotAhead(ahead);
+        const std::array<float, kHornReads> offsets = HornOffsets(face);
+        for (int read = 0; read < kHornReads; ++read)
+            track.hornTaps[read][j] = CHornLine::Tap(offsets[static_cast<size_t>(read)], writeSlot);
+        track.midGain[j] = face.mid * face.mid + horn.midLevel;
+        track.allpassCoefficient[j] = 1.0f - 0.045f * face.mid;
         // The fifth power narrows the level peak to the moment the horn
         // faces the microphone.
-        track.gainA[j] = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.A);
-        track.gainB[j] = static_cast<double>(hornLevel) + static_cast<double>(hornDepth) * Fifth(face.B);
-        const float Bd = BassCombDepth(track.bassAngle[j]);
-        track.combDepth[j] = Bd;
-        track.bassOffset[j] = BassOffset(Bd);
+        track.gainA[j] = static_cast<double>(horn.hornLevel) + static_cast<double>(horn.hornDepth) * Fifth(face.micA);
+        track.gainB[j] = static_cast<double>(horn.hornLevel) + static_cast<double>(horn.hornDepth) * Fifth(face.micB);
+        const float combDepth = BassCombDepth(track.bassAngle[j]);
+        track.combDepth[j] = combDepth;
+        track.bassOffset[j] = BassOffset(combDepth);
     }
 
     void Blow(const STrack& track, SMix& mix, int j)
     {
         mix.windA[j] = mix.windB[j] = 0.0f;
-        if (windLevel > 0.0f)
-            Wind(track.hornSpeed[j], track.facingA[j], track.facingM[j], mix.windA[j], mix.windB[j]);
+        if (noises.wind.IsBlowing())
+            noises.wind.Blow(WindSpeedFactor(track.hornSpeed[j]), track.facingA[j], track.facingMid[j], mix.windA[j],
+                             mix.windB[j]);
     }
 
     // The input through the crossovers into the drum and its comb line and
@@ -382,29 +395,34 @@ private:
     SVoiced Voice(float in, const STrack& track, int j)
     {
         // Horn and drum crossovers side by side.
-        const Float4 split = crossovers.Process(Float4{hornBalance * in, in, 0.0f, 0.0f});
-        const float xb = (in - split[kBassLane]) * bassBalance;
-        bassLine.Write(xb);
-        const float delayed = bassLine.Read(track.bassOffset[j]);
+        const Float4 split = voices.crossovers.Process(Float4{voices.hornBalance * in, in, 0.0f, 0.0f});
+        const float bassIn = (in - split[kBassLane]) * voices.bassBalance;
+        drum.bassLine.Write(bassIn);
+        const float delayed = drum.bassLine.Read(track.bassOffset[j]);
         // Horn EQ, the drum's direct sound and its comb side by side.
-        const Float4 shaped = voiceFilters.Process(Float4{split[kHornLane], xb, xb - delayed, 0.0f});
+        const Float4 shaped = voices.voiceFilters.Process(Float4{split[kHornLane], bassIn, bassIn - delayed, 0.0f});
 
-        const float H = shaped[kHornEqLane];
-        const float X = H + 0.55f * hornLine[static_cast<size_t>(hornWritePosition + K - 1)];
+        // The horn signal, with its own comb.
+        const float hornSignal = shaped[kHornEqLane] + 0.55f * horn.line.ReadWhole(horn.combOffset);
 
-        float taps[4];
-        for (int t = 0; t < 4; ++t)
-            taps[t] = ReadHornLine(track.horn[t][j]);
+        float taps[kHornReads];
+        for (int read = 0; read < kHornReads; ++read)
+            taps[read] = horn.line.Read(track.hornTaps[read][j]);
 
         // The mid reflections reach microphone B through an all-pass, so the
         // two sides hear them with different phase.
-        const float M = (taps[0] + taps[1] + X) * track.midGain[j];
-        const float c = track.allpassCoefficient[j];
-        const float AP = midAllpassState - c * M;
-        midAllpassState = M + c * AP;
+        const float mid = (taps[kMidReflection1] + taps[kMidReflection2] + hornSignal) * track.midGain[j];
+        const float coefficient = track.allpassCoefficient[j];
+        const float midAllpassed = horn.midAllpassState - coefficient * mid;
+        horn.midAllpassState = mid + coefficient * midAllpassed;
 
-        StoreHornLine(X);
-        return {M, AP, taps[2] + X, taps[3] + X, shaped[kDirectLane], shaped[kCombLane]};
+        horn.line.Write(hornSignal);
+        return {mid,
+                midAllpassed,
+                taps[kMicATap] + hornSignal,
+                taps[kMicBTap] + hornSignal,
+                shaped[kDirectLane],
+                shaped[kCombLane]};
     }
 
     // What follows a frame's voices: the speaker sums and the enclosure;
@@ -417,25 +435,30 @@ private:
     }
 
     // No state: the horn's level at each microphone and the drum's mix.
-    SSpeakers Speakers(const SVoiced& v, const STrack& track, int j) const
+    SSpeakers Speakers(const SVoiced& voiced, const STrack& track, int j) const
     {
-        const float hornA = static_cast<float>(track.gainA[j] * static_cast<double>(v.tapA) + static_cast<double>(v.M));
-        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(v.tapB) + static_cast<double>(v.AP));
-        const float direct = v.direct * (bassPort + bassLevel);
-        const float comb = v.comb * track.combDepth[j] * 3.0f;
+        const float hornA =
+            static_cast<float>(track.gainA[j] * static_cast<double>(voiced.tapA) + static_cast<double>(voiced.mid));
+        const float hornB = static_cast<float>(track.gainB[j] * static_cast<double>(voiced.tapB)
+                                               + static_cast<double>(voiced.midAllpassed));
+        const float direct = voiced.direct * (drum.bassPort + drum.bassLevel);
+        const float comb = voiced.comb * track.combDepth[j] * 3.0f;
         const float bass = direct + comb;
         return {hornA, hornB, bass, bass + hornA + hornB};
     }
 
     // The room and the cabinet resonances; gives the loop filter's output,
-    // which the next frame's input carries while the loop is closed. The loop closes one frame later
-    // and takes S before the dry leak, the cabinet and the clicks, so none
-    // of them feeds back. The room and the loop filter side by side.
-    float Enclose(const SSpeakers& s, SMix& mix, int j)
+    // which the next frame's input carries while the loop is closed. The
+    // loop takes the speaker sum before the dry leak, the cabinet and the
+    // clicks, so none of them feeds back. The room and the loop filter side
+    // by side.
+    float Enclose(const SSpeakers& speakers, SMix& mix, int j)
     {
-        const Float4 roomAndLoop = roomFilters.Process(Float4{s.S + s.bass, feedbackGain * s.S, 0.0f, 0.0f});
+        const float sum = speakers.sum;
+        const Float4 roomAndLoop =
+            enclosure.roomFilters.Process(Float4{sum + speakers.bass, enclosure.feedbackGain * sum, 0.0f, 0.0f});
         mix.room[j] = roomAndLoop[kAmbienceLane];
-        const Float4 cabinet = cabinetFilters.Process(Float4{s.S, s.S, s.S, s.S});
+        const Float4 cabinet = enclosure.cabinetFilters.Process(Float4{sum, sum, sum, sum});
         mix.cabinet[j] = ((cabinet[0] + cabinet[1]) + cabinet[2]) + cabinet[3];
         return roomAndLoop[kFeedbackLane];
     }
@@ -444,54 +467,31 @@ private:
     // room through its diffusers; then both microphones summed.
     void Mix(const STrack& track, SMix& mix, float* left, float* right, int n)
     {
-        for (CDiffuser& d : ambienceDiffusers)
-            d.Process(mix.room, n);
+        for (CDiffuser& diffuser : enclosure.ambienceDiffusers)
+            diffuser.Process(mix.room, n);
         for (int j = 0; j < n; ++j)
         {
-            const float dryTerm = mix.in[j] * dryLeak;
-            const float cabinetTerm = cabinetLevel * mix.cabinet[j];
-            const float P = mix.bass[j] + ((dryTerm + cabinetTerm) + track.click[j]);
-            const float ambienceTerm = ambienceLevel * mix.room[j];
-            const float A = ((mix.hornA[j] + P) + ambienceTerm) + mix.windA[j];
-            const float B = ((P + mix.hornB[j]) + ambienceTerm) + mix.windB[j];
+            const float dryTerm = mix.in[j] * enclosure.dryLeak;
+            const float cabinetTerm = enclosure.cabinetLevel * mix.cabinet[j];
+            const float common = mix.bass[j] + ((dryTerm + cabinetTerm) + track.click[j]);
+            const float ambienceTerm = enclosure.ambienceLevel * mix.room[j];
+            const float micA = ((mix.hornA[j] + common) + ambienceTerm) + mix.windA[j];
+            const float micB = ((common + mix.hornB[j]) + ambienceTerm) + mix.windB[j];
             // A signal common to both microphones comes out at 1.5 times its level.
-            const float mid = (B + A) * 0.75f;
-            const float side = A - B;
+            const float mid = (micB + micA) * 0.75f;
+            const float side = micA - micB;
             left[j] = side + mid;
             right[j] = mid - side;
         }
     }
 
-    static double Fifth(float x)
+    static double Fifth(float facing)
     {
-        const double d = x;
-        const double d2 = d * d;
-        return d2 * d2 * d;
+        const double value = facing;
+        const double squared = value * value;
+        return squared * squared * value;
     }
-
-    void StoreHornLine(float X)
-    {
-        hornLine[static_cast<size_t>(hornWritePosition)] = X;
-        hornLine[static_cast<size_t>(hornWritePosition + N1)] = X;
-        hornWritePosition = hornWritePosition + 1 == N1 ? 0 : hornWritePosition + 1;
-    }
-
-    // Air blown across the microphones, growing with the square of the horn's
-    // speed away from its slow speed; loudest toward the mid-reflection point.
-    void Wind(float hornSpeed, float FA, float FM, float& windA, float& windB)
-    {
-        const float s = (hornSpeed - hornSlow) * hornRangeInverse;
-        double x = noiseState;
-        x = x * x;
-        x = x - std::trunc(x);
-        const double n = 2.0 * (x - 0.5);
-        noiseState = x + 19.0;
-        const float w = windLevel * ((windFilter.Process(static_cast<float>(n)) * s) * s);
-        const float w2 = (FM + 0.5f) * w;
-        windA = FA * w2;
-        windB = w2 - windA;
-    }
-
-    void RecomputeSteps();
 };
 } // namespace CZelRotaryFx
+
+#include "RotaryLoops.h"

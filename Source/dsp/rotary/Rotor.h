@@ -20,6 +20,56 @@ enum SpeedCode
 class CRotor
 {
 public:
+    CRotor(float rate, CPhasor& phasor) : sampleRate(rate), phase(phasor) {}
+
+    // Speed change per sample for a full change between slow and fast in
+    // `seconds`; a partial change takes proportionally less.
+    float StepFor(float fast, float slow, float seconds) const { return (fast - slow) / (seconds * sampleRate + 1.0f); }
+
+    void SetSteps(float up, float down)
+    {
+        upStep = up;
+        downStep = down;
+    }
+    void SetDownStep(float down) { downStep = down; }
+    void SetSpeedState(int speed) { speedState = speed; }
+    void SetTarget(float speed) { targetSpeed = speed; }
+    // Braking with Front Stop: turn on at `speed` until the stop window
+    // passes, then brake.
+    void SetTargetUntilStopWindow(float speed) { targetSpeed = stopThreshold = speed; }
+    void SetFrontStop(bool on) { frontStop = on; }
+
+    void SetStopPosition(float position)
+    {
+        stopPosition = position;
+        // A braked rotor is turned to the new angle at once.
+        if (speedState == kSpeedStop)
+            phase.TurnTo(position);
+    }
+
+    void AdvanceRotor()
+    {
+        // No clamp at the target: a rotor that has arrived rocks within one step around it.
+        if (targetSpeed > currentSpeed)
+            currentSpeed += upStep;
+        else
+            currentSpeed -= downStep;
+
+        const float angle = phase.Phase();
+        if (frontStop && speedState == kSpeedStop && currentSpeed <= stopThreshold && angle > stopPosition - 0.05f
+            && angle < stopPosition)
+            targetSpeed = 0.0f;
+
+        phase.Advance(currentSpeed);
+    }
+
+    float CurrentSpeed() const { return currentSpeed; }
+    float TargetSpeed() const { return targetSpeed; }
+    float UpStep() const { return upStep; }
+    float DownStep() const { return downStep; }
+    float StopThreshold() const { return stopThreshold; }
+
+private:
     float sampleRate;
     float currentSpeed = 0.0f;
     float targetSpeed = 0.0f;
@@ -30,27 +80,5 @@ public:
     bool frontStop = true;
     int speedState = kSpeedNone;
     CPhasor& phase;
-
-    CRotor(float rate, CPhasor& phasor) : sampleRate(rate), phase(phasor) {}
-
-    // Speed change per sample for a full change between slow and fast in
-    // `seconds`; a partial change takes proportionally less.
-    float StepFor(float fast, float slow, float seconds) const { return (fast - slow) / (seconds * sampleRate + 1.0f); }
-
-    void AdvanceRotor()
-    {
-        // No clamp at the target: a rotor that has arrived rocks within one step around it.
-        if (targetSpeed > currentSpeed)
-            currentSpeed += upStep;
-        else
-            currentSpeed -= downStep;
-
-        const float p = phase.phase;
-        if (frontStop && speedState == kSpeedStop && currentSpeed <= stopThreshold && p > stopPosition - 0.05f &&
-            p < stopPosition)
-            targetSpeed = 0.0f;
-
-        phase.Advance(currentSpeed);
-    }
 };
 } // namespace CZelRotaryFx
