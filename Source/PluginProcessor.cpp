@@ -65,10 +65,10 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
         addParameter(p);
         parameters[i] = p;
     }
-    chain.outputLevelGain = 1.0f;
+    chain.SetOutputLevelGain(1.0f);
 
     settings = Settings::Read(DataFile(Settings::kFileName));
-    chain.outputLevelGain = settings.OutputLevelGain();
+    chain.SetOutputLevelGain(settings.OutputLevelGain());
     editorSizePercent = settings.editorSize;
     midiMap.Read(DataFile(MidiMap::kFileName));
     programs.Load(DataFile(ZelPrograms::kBankFileName));
@@ -83,8 +83,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
 
 ZelRotaryAudioProcessor::~ZelRotaryAudioProcessor()
 {
-    chain.dspBusy = true;
-    chain.DeleteDSPCore();
+    chain.Stop();
 }
 
 bool ZelRotaryAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -249,7 +248,7 @@ void ZelRotaryAudioProcessor::processMidi(juce::MidiBuffer& midiMessages)
 {
     // Raw bytes only: a MidiMessage per event could allocate.
     for (const auto event : midiMessages)
-        if (!chain.dspBusy.load(std::memory_order_acquire))
+        if (!chain.DspBusy())
             HandleMidiEvent(event.data, event.numBytes);
     midiMessages.clear();
 }

@@ -89,6 +89,22 @@ void HostRateConverter::Prepare(double rate, float workingRate)
         p.assign(static_cast<size_t>(pieceFrames + 64), 0.0f);
 }
 
+void HostRateConverter::Reset()
+{
+    for (auto& d : decimators)
+        d.Reset();
+    for (auto& i : interpolators)
+        i.Reset();
+    if (hostRate != 0 && decimators.empty())
+    {
+        toWorking.Reset();
+        toHost.Reset();
+    }
+    for (auto& p : pending)
+        std::fill(p.begin(), p.end(), 0.0f);
+    numPending = 0;
+}
+
 int HostRateConverter::Down(const float* left, const float* right, int n, float* workLeft, float* workRight)
 {
     float* in[2] = {scratch[0].data(), scratch[1].data()};

@@ -18,7 +18,7 @@ void CMultiDrive::SetDrive(float b)
     // keeps its state for the next time the stage runs.
     if (b == 0.0f)
     {
-        follower.envelope = 0.0f;
+        follower.Reset();
         lastOut = 0.0f;
     }
 }

@@ -52,13 +52,15 @@ public:
     // The chain as a new plug-in instance has it: a core for 44100, free to
     // run, until Prepare learns the host's rate.
     void Start();
-
-    void CreateDSPCore(float rate);
-    void DeleteDSPCore();
+    // Marks the core busy for good and deletes it: the plug-in is going away.
+    void Stop();
 
     // Returns true when the value was dispatched to the DSP, false when a
     // guard ignored it (value above 127, core busy, index out of range).
     bool SetParameter(int index, int value);
+
+    // The level factor applied after the drive stage, from the settings.
+    void SetOutputLevelGain(float gain) { outputLevelGain = gain; }
 
     // One block in place. With BYPASS on the buffers get the input delayed
     // by LatencyFrames(), which is no change at all at 44100 and 48000.
@@ -71,22 +73,44 @@ public:
     // The last integer value each parameter was sent with.
     int LastValue(int index) const { return lastValue[index]; }
 
-    bool bypassed = false;
-    float workingSampleRate = 44100.0f;
-    std::atomic<bool> dspBusy{true};
-    float outputLevelGain = 1.0f;
-    std::unique_ptr<CMultiDrive> drive;
-    std::unique_ptr<CZelRotaryFx::CRotary> rotary;
-    std::unique_ptr<COutputStage> output;
-    std::unique_ptr<CZelReverb::CStudioReverb> reverb;
-    bool rotaryOn = false;
+    // Keeps every DSP call away from the core while it lives, and leaves the
+    // core free to run when it ends. Holding the core busy changes no
+    // setting and no signal, only who may touch the core; like a lock it can
+    // be taken through a const reference. Not nested.
+    class BusyHold
+    {
+    public:
+        explicit BusyHold(const SignalChain& c) : chain(c) { chain.dspBusy.store(true, std::memory_order_release); }
+        ~BusyHold() { chain.dspBusy.store(false, std::memory_order_release); }
+        BusyHold(const BusyHold&) = delete;
+        BusyHold& operator=(const BusyHold&) = delete;
 
-    // Rotary switch state on the processor side: the speed Slow/Fast asks
-    // for, and whether Run/Stop lets the rotors run.
-    int selectedSpeed = CZelRotaryFx::kSpeedSlow;
-    bool running = true;
+    private:
+        const SignalChain& chain;
+    };
+    [[nodiscard]] BusyHold HoldBusy() const { return BusyHold(*this); }
+
+    // Read-only probes.
+    bool DspBusy() const { return dspBusy.load(std::memory_order_acquire); }
+    bool Bypassed() const { return bypassed; }
+    bool RotaryOn() const { return rotaryOn; }
+    float WorkingSampleRate() const { return workingSampleRate; }
+    float OutputLevelGain() const { return outputLevelGain; }
+    int SelectedSpeed() const { return selectedSpeed; }
+    bool Running() const { return running; }
+    // The stages of the core; null while there is none.
+    const CMultiDrive* Drive() const { return drive.get(); }
+    const CZelRotaryFx::CRotary* Rotary() const { return rotary.get(); }
+    const COutputStage* Output() const { return output.get(); }
+    const CZelReverb::CStudioReverb* Reverb() const { return reverb.get(); }
+
+    // MERGE: moves to the private part, next to drive, once RotorTest reads
+    // the model through Rotary().
+    std::unique_ptr<CZelRotaryFx::CRotary> rotary;
 
 private:
+    void CreateDSPCore(float rate);
+    void DeleteDSPCore();
     // Starts the conversion between the host and the working rate, and the
     // bypass delay that matches it, from silence.
     void PrepareConversion();
@@ -96,7 +120,24 @@ private:
     // One piece of a block at a host rate that is converted.
     void ProcessConverted(float* left, float* right, int n);
     void Dispatch(int index, int value, float b);
-    void ClearSignalState();
+    // Forgets every signal memory of the core, the way back from a value
+    // that is not finite.
+    void ResetCore();
+
+    bool bypassed = false;
+    float workingSampleRate = 44100.0f;
+    // mutable: a BusyHold may be taken through a const reference.
+    mutable std::atomic<bool> dspBusy{true};
+    float outputLevelGain = 1.0f;
+    std::unique_ptr<CMultiDrive> drive;
+    std::unique_ptr<COutputStage> output;
+    std::unique_ptr<CZelReverb::CStudioReverb> reverb;
+    bool rotaryOn = false;
+
+    // Rotary switch state on the processor side: the speed Slow/Fast asks
+    // for, and whether Run/Stop lets the rotors run.
+    int selectedSpeed = CZelRotaryFx::kSpeedSlow;
+    bool running = true;
 
     double hostRate = 0.0;
     HostRateConverter converter;

@@ -91,11 +91,11 @@ TEST(HostContract, PreparingTwiceKeepsTheCoreAndTheValues)
         SetInteger(*p, kReverbPreDelay, 100);
         int64_t position = 0;
         RunBlock(*p, 256, position);
-        const auto* core = p->GetSignalChain().reverb.get();
+        const auto* core = p->GetSignalChain().Reverb();
 
         p->prepareToPlay(rate, 512);
         p->prepareToPlay(rate, 4096);
-        EXPECT_EQ(p->GetSignalChain().reverb.get(), core);
+        EXPECT_EQ(p->GetSignalChain().Reverb(), core);
         EXPECT_TRUE(EveryDspValueIsTheParameters(*p));
         EXPECT_EQ(RunBlock(*p, 4096, position), 0);
     }

@@ -67,8 +67,8 @@ TEST_F(MidiControl, ModWheelIsAThreeZoneSwitch)
         EXPECT_EQ(Dsp(kRunStop), c.runStop);
     }
     ControlChange(5, 1, 0);
-    EXPECT_EQ(p->GetSignalChain().selectedSpeed, CZelRotaryFx::kSpeedSlow);
-    EXPECT_TRUE(p->GetSignalChain().running);
+    EXPECT_EQ(p->GetSignalChain().SelectedSpeed(), CZelRotaryFx::kSpeedSlow);
+    EXPECT_TRUE(p->GetSignalChain().Running());
 }
 
 TEST_F(MidiControl, DefaultControllersSetTheirParameters)
@@ -196,12 +196,12 @@ TEST_F(MidiControl, EventsApplyInOrderAndAreDroppedWhileTheDspIsBusy)
           juce::MidiMessage::controllerEvent(1, 7, 20)});
     EXPECT_EQ(Value(kVolume), 20);
 
-    auto& chain = const_cast<SignalChain&>(p->GetSignalChain());
-    chain.dspBusy = true;
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 30), 0);
-    p->processMidi(midi);
-    chain.dspBusy = false;
+    {
+        const auto busy = p->GetSignalChain().HoldBusy();
+        p->processMidi(midi);
+    }
     EXPECT_TRUE(midi.isEmpty());
     EXPECT_EQ(Value(kVolume), 20);
 }

@@ -145,10 +145,10 @@ TEST(Processor, OutOfRangeValuesAreStoredButNotDispatched)
     // A switch reaches the DSP as on only at 1.0.
     p->parameters[kRotaryOn]->setValue(0.5f);
     RunSilentBlock(*p);
-    EXPECT_FALSE(chain.rotaryOn);
+    EXPECT_FALSE(chain.RotaryOn());
     p->parameters[kRotaryOn]->setValue(1.0f);
     RunSilentBlock(*p);
-    EXPECT_TRUE(chain.rotaryOn);
+    EXPECT_TRUE(chain.RotaryOn());
 }
 
 TEST(Processor, ChangesFromAnotherThreadArriveInOrderAtTheNextBlock)
@@ -168,7 +168,7 @@ TEST(Processor, ChangesFromAnotherThreadArriveInOrderAtTheNextBlock)
     EXPECT_EQ(chain.LastValue(kVolume), 64); // not before the block
     RunSilentBlock(*p);
     EXPECT_EQ(chain.LastValue(kVolume), 127);
-    EXPECT_FALSE(chain.bypassed); // on, then off: in that order
+    EXPECT_FALSE(chain.Bypassed()); // on, then off: in that order
 }
 
 TEST(Processor, BurstLargerThanTheQueueKeepsEveryFinalValue)
@@ -238,12 +238,12 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     RunSilentBlock(*a);
 
     a->prepareToPlay(88200.0, 512); // same working rate: nothing re-sent
-    EXPECT_EQ(a->GetSignalChain().workingSampleRate, 44100.0f);
+    EXPECT_EQ(a->GetSignalChain().WorkingSampleRate(), 44100.0f);
     EXPECT_EQ(a->getLatencySamples(), a->GetSignalChain().LatencyFrames());
     EXPECT_GT(a->getLatencySamples(), 0);
 
     a->prepareToPlay(48000.0, 512);
-    EXPECT_EQ(a->GetSignalChain().workingSampleRate, 48000.0f);
+    EXPECT_EQ(a->GetSignalChain().WorkingSampleRate(), 48000.0f);
     EXPECT_EQ(a->getLatencySamples(), 0);
 
     auto b = MakeProcessor();

@@ -77,7 +77,7 @@ TEST(Settings, TheProcessorAppliesThemBeforeTheFirstBlock)
     auto p = folder.MakeProcessor();
     EXPECT_EQ(p->settings.editWindowOnTop, 1);
     EXPECT_EQ(p->settings.receiveProgramChange, 0);
-    EXPECT_EQ(p->GetSignalChain().outputLevelGain, 0.70710677f);
+    EXPECT_EQ(p->GetSignalChain().OutputLevelGain(), 0.70710677f);
 }
 
 TEST(MidiMap, DefaultsFollowTheTable)
