@@ -20,21 +20,21 @@ CStudioReverb::CStudioReverb(float rate)
     // Every line gets the memory of its longest length now, so the Pre-Delay
     // and Room Size handlers never allocate on the audio thread.
     preDelay.Allocate(PreDelayLength(1.0f, sampleRate), static_cast<int>(sampleRate * 0.0196f));
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < diffusers.size(); ++i)
     {
         diffusers[i].Allocate(static_cast<int>(sampleRate * kDiffuserSeconds[i]),
                               static_cast<int>(sampleRate * kDiffuserSeconds[i]));
         diffusers[i].SetCoefficient(0.595662f);
     }
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < tankAllpasses.size(); ++i)
     {
         tankAllpasses[i].Allocate(TankAllpassLength(RoomFactor(1.0f), kTankAllpassSeconds[i], sampleRate),
                                   TankAllpassLength(1.0f, kTankAllpassSeconds[i], sampleRate));
         tankAllpasses[i].SetCoefficient(0.695662f);
     }
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < tankDelays.size(); ++i)
     {
-        tankDelays[i].Allocate(TankDelayLength(i, sampleRate));
+        tankDelays[i].Allocate(TankDelayLength(static_cast<int>(i), sampleRate));
         // A chunk reads its ring lines ahead of its writes (see ProcessChunk).
         assert(2 * (kChunkFrames + 1) < tankDelays[i].Size());
     }
@@ -90,7 +90,7 @@ void CStudioReverb::SetPreDelay(float b)
 void CStudioReverb::setSize(float b)
 {
     const float factor = RoomFactor(b);
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < tankAllpasses.size(); ++i)
         tankAllpasses[i].SetSize(TankAllpassLength(factor, kTankAllpassSeconds[i], sampleRate));
 }
 

@@ -119,7 +119,7 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
             chain.SetParameter(events[nextEvent].index, events[nextEvent].value);
             ++nextEvent;
         }
-        const int n = std::min(blockSizes[block++ % blockSizes.size()], total - frame);
+        const int n = std::min(blockSizes[static_cast<size_t>(block++) % blockSizes.size()], total - frame);
         for (int i = 0; i < n; ++i)
         {
             left[static_cast<size_t>(i)] = inL.Next();

@@ -168,7 +168,7 @@ double BandShareDb(const std::vector<double>& power, double rate, double edge, b
     for (size_t i = 0; i < power.size(); ++i)
     {
         total += power[i];
-        const double f = i * rate / (2.0 * power.size());
+        const double f = static_cast<double>(i) * rate / (2.0 * static_cast<double>(power.size()));
         if (above ? f > edge : f < edge)
             band += power[i];
     }
@@ -251,7 +251,7 @@ TEST(RateConversion, InaudibleInputDoesNotFoldDown)
     for (size_t i = 0; i < in.size(); ++i)
     {
         inTotal += in[i];
-        if (i * rate / (2.0 * in.size()) < 24000.0)
+        if (static_cast<double>(i) * rate / (2.0 * static_cast<double>(in.size())) < 24000.0)
             outBelow += out[i];
     }
     EXPECT_LT(10.0 * std::log10(outBelow / inTotal), -70.0);

@@ -55,7 +55,7 @@ double MeasuredTail(float rate, const ReverbSettings& s, double seconds)
         if (w == 0)
             left[0] -= 1.0f; // the dry impulse
         double e = 0.0;
-        for (int j = 0; j < window; ++j)
+        for (size_t j = 0; j < static_cast<size_t>(window); ++j)
             e += double(left[j]) * left[j] + double(right[j]) * right[j];
         energy.push_back(e);
     }

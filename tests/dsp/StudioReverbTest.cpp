@@ -196,7 +196,7 @@ TEST(StudioReverbLengths, ResizeEmptiesOnlyItsOwnLines)
         EXPECT_EQ(a.Position(), 0);
         EXPECT_TRUE(AllZero(a.Buffer()));
     }
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ(r.TankDelays()[i].Buffer(), tankBefore[i].Buffer());
         EXPECT_EQ(r.TankDelays()[i].Position(), tankBefore[i].Position());
@@ -209,7 +209,7 @@ TEST(StudioReverbLengths, ResizeEmptiesOnlyItsOwnLines)
     Set(r, kReverbPreDelay, 127);
     EXPECT_EQ(r.PreDelay().Position(), 0);
     EXPECT_TRUE(AllZero(r.PreDelay().Buffer()));
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(r.TankAllpasses()[i].Buffer(), ringBefore[i].Buffer());
 }
 
@@ -492,7 +492,7 @@ TEST(ReverbLfo, ReadAtExactlyPiStaysInsideTheTable)
     EXPECT_NEAR(taps[0], 0.5f, 1e-7f);
     // A quarter radian behind pi, interpolated between its two entries.
     const float pos = o.Scale() * (CReverbLfo::kPi - 0.25f);
-    const int i = static_cast<int>(pos);
+    const size_t i = static_cast<size_t>(pos);
     EXPECT_EQ(taps[1], o.Table()[i] + (pos - static_cast<float>(i)) * (o.Table()[i + 1] - o.Table()[i]));
 }
 
@@ -551,7 +551,7 @@ TEST(StudioReverbSignal, LongBlocksGiveTheSameBitsAsSingleFrames)
         std::vector<float> l1, r1, l2, r2;
         for (int round = 0; round < 12; ++round)
         {
-            const int n = lengths[round % std::size(lengths)];
+            const int n = lengths[static_cast<size_t>(round) % std::size(lengths)];
             l1.resize(static_cast<size_t>(n));
             r1.resize(static_cast<size_t>(n));
             for (size_t i = 0; i < l1.size(); ++i)
