@@ -3,6 +3,7 @@
 #include "Latin1Text.h"
 #include "editor/PluginEditor.h"
 #include "control/StateDocument.h"
+#include "control/UserDataXml.h"
 #include "dsp/ReverbTail.h"
 
 using namespace NALU52param;
@@ -29,7 +30,7 @@ void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
 float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String& text) const
 {
     // The inverse of getText: the text is the normalised value itself.
-    return static_cast<float>(text.getDoubleValue());
+    return static_cast<float>(UserDataXml::ParseDouble(text));
 }
 
 //==============================================================================

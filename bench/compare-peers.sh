@@ -37,7 +37,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -o "$work/lv2bench" bench/lv2bench/lv2bench.c $(pkg-config --cflags --libs lilv-0) -lm
+cc -O2 -o "$work/lv2bench" -Itools/lv2host bench/lv2bench/lv2bench.c tools/lv2host/lv2host.c \
+    $(pkg-config --cflags --libs lilv-0) -lm
 
 export LV2_PATH="$LV2_DIR:/usr/lib/lv2"
 pin=()

@@ -67,18 +67,18 @@ struct Rng
 // amplitude whatever the frequency.
 struct Mode
 {
-    double freq;  // Hz
-    double tau;   // amplitude decay time constant, s
-    double gain;  // how strongly an impact of this mechanism excites it
+    double freq; // Hz
+    double tau;  // amplitude decay time constant, s
+    double gain; // how strongly an impact of this mechanism excites it
 };
 
 // An impact of the armature: time, strength and contact time (a harder,
 // faster contact is shorter and so reaches the higher modes).
 struct Impact
 {
-    double time;      // s
-    double strength;  // relative force
-    double width;     // s, duration of the force pulse
+    double time;     // s
+    double strength; // relative force
+    double width;    // s, duration of the force pulse
 };
 
 // The main impact followed by its contact bounces. Each bounce comes after a
@@ -273,12 +273,12 @@ ClickRecipe PullIn()
     Rng rng(r.seed + 1);
     AddBouncingImpact(r.impacts, rng, 0.0040, 1.0, 0.00022, 0.0032, 0.60, 4);
     r.modes = {
-        {182.0, 0.085, 0.15},  // cabinet panel
-        {415.0, 0.050, 0.12},  // cabinet panel, second mode
-        {905.0, 0.012, 0.35},  // relay frame
-        {1530.0, 0.008, 0.30}, // frame bending
-        {2650.0, 0.006, 0.80}, // armature
-        {3480.0, 0.004, 0.60}, // yoke
+        {182.0, 0.085, 0.15},   // cabinet panel
+        {415.0, 0.050, 0.12},   // cabinet panel, second mode
+        {905.0, 0.012, 0.35},   // relay frame
+        {1530.0, 0.008, 0.30},  // frame bending
+        {2650.0, 0.006, 0.80},  // armature
+        {3480.0, 0.004, 0.60},  // yoke
         {5150.0, 0.0025, 0.40}, // contact springs
     };
     r.clickDirect = 7.0;
@@ -302,17 +302,17 @@ ClickRecipe DropOut()
     r.peak = 0.30;
     r.seed = 0x52454C41494632ull;
     Rng rng(r.seed + 1);
-    r.impacts.push_back({0.0030, 0.16, 0.00018});                                  // leaves the pole piece
-    AddBouncingImpact(r.impacts, rng, 0.0135, 1.0, 0.00030, 0.0034, 0.55, 5);   // back stop
-    AddBouncingImpact(r.impacts, rng, 0.0620, 0.55, 0.00034, 0.0028, 0.50, 3);  // falls back
+    r.impacts.push_back({0.0030, 0.16, 0.00018});                              // leaves the pole piece
+    AddBouncingImpact(r.impacts, rng, 0.0135, 1.0, 0.00030, 0.0034, 0.55, 5);  // back stop
+    AddBouncingImpact(r.impacts, rng, 0.0620, 0.55, 0.00034, 0.0028, 0.50, 3); // falls back
     r.modes = {
-        {182.0, 0.085, 0.25},  // cabinet panel
-        {415.0, 0.050, 0.18},  // cabinet panel, second mode
-        {640.0, 0.140, 0.05},  // return spring, lightly damped
-        {905.0, 0.012, 0.40},  // relay frame
-        {1530.0, 0.008, 0.30}, // frame bending
-        {2650.0, 0.006, 0.60}, // armature
-        {3480.0, 0.004, 0.45}, // yoke
+        {182.0, 0.085, 0.25},   // cabinet panel
+        {415.0, 0.050, 0.18},   // cabinet panel, second mode
+        {640.0, 0.140, 0.05},   // return spring, lightly damped
+        {905.0, 0.012, 0.40},   // relay frame
+        {1530.0, 0.008, 0.30},  // frame bending
+        {2650.0, 0.006, 0.60},  // armature
+        {3480.0, 0.004, 0.45},  // yoke
         {5150.0, 0.0025, 0.25}, // contact springs
     };
     r.clickDirect = 6.0;
@@ -381,10 +381,9 @@ bool WriteSource(const std::string& path, const std::vector<int>& s2f, const std
     FILE* c = std::fopen(path.c_str(), "w");
     if (!c)
         return false;
-    std::fprintf(c,
-                 "// Generated at build time by tools/relay_click_gen.cpp.\n"
-                 "// Every value is an exact integer / 32768.\n\n"
-                 "#include \"rotary/RelaySamples.h\"\n\nnamespace CZelRotaryFx\n{\n");
+    std::fprintf(c, "// Generated at build time by tools/relay_click_gen.cpp.\n"
+                    "// Every value is an exact integer / 32768.\n\n"
+                    "#include \"rotary/RelaySamples.h\"\n\nnamespace CZelRotaryFx\n{\n");
     WriteArray(c, "smp_RelaisS2F", s2f);
     std::fprintf(c, "\n");
     WriteArray(c, "smp_RelaisF2S", f2s);
@@ -402,7 +401,7 @@ void Report(const char* name, const std::vector<int>& q)
             lastNonZero = static_cast<int>(i);
     }
     std::printf("%s: %zu values (%.3f s), peak %d/32768 = %.5f, last non-zero value at %d\n", name, q.size(),
-                (q.size() - 1) / kRate, peak, peak / 32768.0, lastNonZero);
+                static_cast<double>(q.size() - 1) / kRate, peak, peak / 32768.0, lastNonZero);
 }
 } // namespace
 

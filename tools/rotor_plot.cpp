@@ -337,8 +337,8 @@ int main(int argc, char** argv)
     canvas.Line(legendX, legendY + 35, legendX + 40, legendY + 35, kBassColour, 4);
     canvas.Text(legendX + 52, legendY + 28, "BASS DRUM", kBlack);
 
-    const std::vector<std::array<uint8_t, 3>> palette = {
-        {255, 255, 255}, {0, 0, 0}, {222, 222, 222}, {120, 120, 120}, {220, 80, 20}, {30, 90, 200}};
+    const std::vector<std::array<uint8_t, 3>> palette = {{255, 255, 255}, {0, 0, 0},     {222, 222, 222},
+                                                         {120, 120, 120}, {220, 80, 20}, {30, 90, 200}};
     if (!CPngWriter::Write(path, canvas.width, canvas.height, canvas.pixels, palette))
     {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -85,7 +85,7 @@ std::optional<int> Read(const void* data, int sizeInBytes, const std::function<v
             continue;
         const int index = FindParamIndex(child->getStringAttribute("ID").toRawUTF8());
         if (index >= 0)
-            apply(index, static_cast<float>(child->getDoubleAttribute("ValueFloat")));
+            apply(index, static_cast<float>(UserDataXml::DoubleAttribute(*child, "ValueFloat")));
     }
     return editorSize;
 }

@@ -125,4 +125,47 @@ int IntAttribute(const juce::XmlElement& element, const char* attributeName)
 {
     return ParseInt(element.getStringAttribute(attributeName));
 }
+
+double ParseDouble(const juce::String& text)
+{
+    // An exponent of five digits or more (leading zeros aside) is out of
+    // every double's range either way; four nines give the same infinity or
+    // zero without the overflow. Digit runs elsewhere are left alone: the
+    // reader stops at the number's end.
+    constexpr int kLongestExponent = 4;
+    juce::String bounded;
+    auto p = text.getCharPointer();
+    juce::juce_wchar previous = 0, beforePrevious = 0;
+    while (!p.isEmpty())
+    {
+        const bool exponentStart = previous == 'e' || previous == 'E'
+                                   || ((previous == '+' || previous == '-')
+                                       && (beforePrevious == 'e' || beforePrevious == 'E'));
+        if (exponentStart && p.isDigit())
+        {
+            while (*p == '0')
+                ++p;
+            auto digits = p;
+            int count = 0;
+            while (p.isDigit())
+            {
+                ++p;
+                ++count;
+            }
+            bounded += count > kLongestExponent ? juce::String("9999") : "0" + juce::String(digits, p);
+            beforePrevious = previous;
+            previous = '0';
+            continue;
+        }
+        beforePrevious = previous;
+        previous = p.getAndAdvance();
+        bounded += juce::String::charToString(previous);
+    }
+    return bounded.getDoubleValue();
+}
+
+double DoubleAttribute(const juce::XmlElement& element, const char* attributeName)
+{
+    return ParseDouble(element.getStringAttribute(attributeName));
+}
 } // namespace UserDataXml

@@ -39,4 +39,11 @@ void ForEachChild(const juce::String& text, const char* rootName, const char* ch
 // held at its ends instead of overflowing.
 int ParseInt(const juce::String& text);
 int IntAttribute(const juce::XmlElement& element, const char* attributeName);
+
+// Reads a decimal number as the framework's text-to-double does, except
+// that an exponent beyond any double's range reads as that range's end
+// (infinity or zero) instead of overflowing the int the framework adds its
+// digits up in ("1e2147483648" came in a host state).
+double ParseDouble(const juce::String& text);
+double DoubleAttribute(const juce::XmlElement& element, const char* attributeName);
 } // namespace UserDataXml

@@ -13,8 +13,9 @@
 #include <map>
 #include <mutex>
 
+// lv2.h has declared framework_lv2_descriptor under the renaming macro;
+// from here on the name is the standard entry point again.
 #undef lv2_descriptor
-extern "C" const LV2_Descriptor* framework_lv2_descriptor(uint32_t index);
 
 namespace
 {

@@ -1,10 +1,12 @@
 // The state document's reader alone, on blocks framed as the whole-processor
 // target frames them. Whatever a block restores writes as a document that
-// restores every parameter and writes again unchanged.
+// restores every parameter to the same value.
 #include "FuzzInputs.h"
 #include "ParamTables.h"
 #include "control/StateDocument.h"
 
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -56,13 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     slot = hash;
 
-    juce::MemoryBlock saved, savedAgain;
+    juce::MemoryBlock saved;
     StateDocument::Write(restored.v, 100, saved);
     Values again;
     if (Restore(saved, again) != kNumParams)
         Fail("a saved state does not restore every parameter");
-    StateDocument::Write(again.v, 100, savedAgain);
-    if (saved != savedAgain)
-        Fail("a saved state does not restore to itself");
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const float v = restored.v[i], w = again.v[i];
+        if (ToIntegerValue(FxParams[i].maxValue, v) != ToIntegerValue(FxParams[i].maxValue, w))
+            Fail("a saved value restores to another integer");
+        // Twenty decimals hold the nine digits a float needs down to 1e-11;
+        // below that a value comes back to within the last decimal.
+        const bool sameFloat = std::memcmp(&v, &w, sizeof(float)) == 0;
+        if (!sameFloat && !(std::fabs(v) < 1e-11f && std::fabs(v - w) <= 1e-20f))
+            Fail("a saved value does not restore to itself");
+    }
     return 0;
 }

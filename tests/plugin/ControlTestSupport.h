@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "control/ProgramRecord.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ struct TestBank
         for (auto& entry : records[static_cast<size_t>(program)].entries)
             if (entry.id[0] == 0)
             {
-                std::strncpy(entry.id, id, sizeof(entry.id));
+                std::snprintf(entry.id, sizeof(entry.id), "%s", id);
                 entry.value = value;
                 return;
             }

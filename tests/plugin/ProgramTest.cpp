@@ -71,8 +71,12 @@ void ExpectFactoryPrograms(const ZelRotaryAudioProcessor& p)
         EXPECT_EQ(p.programs.GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
     EXPECT_EQ(p.currentProgram.load(), 0);
     for (const auto& entry : factory[0].entries)
+    {
         if (entry.id[0] != 0)
+        {
             EXPECT_EQ(IntegerValue(p, FindParamIndex(entry.id)), entry.value) << entry.id;
+        }
+    }
 }
 } // namespace
 

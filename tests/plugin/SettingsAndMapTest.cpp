@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 using namespace NALU52param;
 
@@ -18,6 +19,27 @@ TEST(UserDataXml, ParseIntReadsLikeAtoi)
     };
     for (auto [text, expected] : cases)
         EXPECT_EQ(UserDataXml::ParseInt(text), expected) << '"' << text << '"';
+}
+
+TEST(UserDataXml, ParseDoubleReadsLikeTheFrameworkAndHoldsHugeExponentsAtTheEnds)
+{
+    // Texts the framework reads well give what it gives, bit for bit.
+    const char* ordinary[] = {"0.25", "  -0.5", "+1", "0.50393700787401574803", "1e-3", "2.5E+2", "7e", "3e-",
+                              "1e308",  "1e-320", "12abc", "abc", "", "0e400", "1e0400", ".5e-0001"};
+    for (const char* text : ordinary)
+    {
+        const double framework = juce::String(text).getDoubleValue();
+        EXPECT_EQ(UserDataXml::ParseDouble(text), framework) << '"' << text << '"';
+    }
+
+    // Exponents whose digits overflow an int (the framework's reader adds
+    // them up in one) are out of any double's range: infinity or zero.
+    const std::pair<const char*, double> huge[] = {
+        {"1e2147483648", HUGE_VAL},          {"-1e21474836470", -HUGE_VAL}, {"1e-99999999999", 0.0},
+        {"1e214748364730V", HUGE_VAL},       {"5E+000000000000000000001", 50.0},
+    };
+    for (auto [text, expected] : huge)
+        EXPECT_EQ(UserDataXml::ParseDouble(text), expected) << '"' << text << '"';
 }
 
 TEST(Settings, DefaultsWhenTheFileIsMissingEmptyMalformedOrWronglyRooted)

@@ -30,7 +30,9 @@ TEST(XmlProcessingInstructions, ParseLikeTheFrameworkWithoutHanging)
         const auto root = UserDataXml::ParseDocument(c.text);
         ASSERT_EQ(root != nullptr, c.parsed);
         if (root != nullptr)
+        {
             EXPECT_EQ(root->getNumChildElements(), c.children);
+        }
     }
 }
 

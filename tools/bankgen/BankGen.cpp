@@ -181,8 +181,8 @@ int main(int argc, char** argv)
     }
     catch (const ParseError& e)
     {
-        std::cerr << argv[1] << (lineNumber > 0 ? ":" + std::to_string(lineNumber) : std::string()) << ": "
-                  << e.message << "\n";
+        std::cerr << argv[1] << (lineNumber > 0 ? ":" + std::to_string(lineNumber) : std::string()) << ": " << e.message
+                  << "\n";
         return 1;
     }
 

@@ -24,7 +24,8 @@ std::string ExactDefault(int index)
 {
     const auto& row = NALU52param::FxParams[index];
     char text[32];
-    std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(NALU52param::ToNormalisedValue(row.maxValue, row.defaultValue)));
+    std::snprintf(text, sizeof(text), "%.9g",
+                  static_cast<double>(NALU52param::ToNormalisedValue(row.maxValue, row.defaultValue)));
     return text;
 }
 } // namespace

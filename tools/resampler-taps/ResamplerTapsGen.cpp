@@ -36,7 +36,8 @@ double KaiserBeta()
 double Kaiser(double t)
 {
     const double beta = KaiserBeta();
-    return t <= -1.0 || t >= 1.0 ? BesselI0(0.0) / BesselI0(beta) : BesselI0(beta * std::sqrt(1.0 - t * t)) / BesselI0(beta);
+    return t <= -1.0 || t >= 1.0 ? BesselI0(0.0) / BesselI0(beta)
+                                 : BesselI0(beta * std::sqrt(1.0 - t * t)) / BesselI0(beta);
 }
 
 double Sinc(double x)

@@ -83,10 +83,9 @@ ParameterSetting TimedSetting(const juce::String& text)
 TimedMidi ControlChange(const juce::String& text)
 {
     const auto f = Fields("--cc", text, 4, "<sample>:<channel>:<controller>:<value>");
-    return {SamplePosition(f[0]),
-            juce::MidiMessage::controllerEvent(IntegerIn(f[1], "MIDI channel", 1, 16),
-                                               IntegerIn(f[2], "controller number", 0, 127),
-                                               IntegerIn(f[3], "controller value", 0, 127))};
+    return {SamplePosition(f[0]), juce::MidiMessage::controllerEvent(IntegerIn(f[1], "MIDI channel", 1, 16),
+                                                                     IntegerIn(f[2], "controller number", 0, 127),
+                                                                     IntegerIn(f[3], "controller value", 0, 127))};
 }
 
 TimedMidi ProgramChange(const juce::String& text)
@@ -100,7 +99,8 @@ FrameSelection FrameRange(const juce::String& text, FrameSelection selection)
 {
     const auto f = Fields("--frames", text, 2, "<first>:<end>");
     selection.firstFrame = IntegerIn(f[0], "first frame", 0, std::numeric_limits<int>::max());
-    selection.endFrame = IntegerIn(f[1], "end frame", int64_t{selection.firstFrame} + 1, std::numeric_limits<int>::max());
+    selection.endFrame =
+        IntegerIn(f[1], "end frame", int64_t{selection.firstFrame} + 1, std::numeric_limits<int>::max());
     return selection;
 }
 

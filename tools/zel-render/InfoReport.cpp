@@ -61,7 +61,8 @@ void PrintParameter(const juce::AudioProcessorParameter& p)
                         + (row >= 0 ? TableId(row) : juce::String("-")) + " " + Quoted(p.getName(1024))
                         + " default=" + Number(p.getDefaultValue());
     if (row >= 0)
-        line << " default_int=" << NALU52param::ToIntegerValue(NALU52param::FxParams[row].maxValue, p.getDefaultValue());
+        line << " default_int="
+             << NALU52param::ToIntegerValue(NALU52param::FxParams[row].maxValue, p.getDefaultValue());
     line << " value=" << Number(p.getValue());
     if (row >= 0)
         line << " value_int=" << NALU52param::ToIntegerValue(NALU52param::FxParams[row].maxValue, p.getValue());

@@ -84,17 +84,11 @@ int Run(const juce::StringArray& args)
     const Options o = ParseCommandLine(args);
     switch (o.mode)
     {
-    case Mode::Help:
-        std::fputs(kUsage, stdout);
-        return args.isEmpty() ? 2 : 0;
-    case Mode::Info:
-        return Info(o);
-    case Mode::Render:
-        return Render(o);
-    case Mode::Generate:
-        return Generate(o);
-    case Mode::Compare:
-        return CompareWavFiles(o.compareA, o.compareB, o.compareFrames, o.compareDelay) ? 0 : 1;
+    case Mode::Help: std::fputs(kUsage, stdout); return args.isEmpty() ? 2 : 0;
+    case Mode::Info: return Info(o);
+    case Mode::Render: return Render(o);
+    case Mode::Generate: return Generate(o);
+    case Mode::Compare: return CompareWavFiles(o.compareA, o.compareB, o.compareFrames, o.compareDelay) ? 0 : 1;
     }
     return 2;
 }

@@ -28,8 +28,8 @@ ParameterSetting ParseParameterSetting(const juce::String& text)
     const int64_t value = ParseInteger(text.substring(equals + 1), "value of " + id);
     const int maxValue = FxParams[index].maxValue;
     if (value < 0 || value > maxValue)
-        throw ToolError(("value " + juce::String(value) + " of " + id + " is out of range 0.."
-                         + juce::String(maxValue)).toStdString());
+        throw ToolError(("value " + juce::String(value) + " of " + id + " is out of range 0.." + juce::String(maxValue))
+                            .toStdString());
 
     ParameterSetting setting;
     setting.index = index;

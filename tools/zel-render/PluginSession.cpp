@@ -9,7 +9,9 @@
 namespace zelrender
 {
 PluginSession::PluginSession(HostedPlugin& p, const Options& options, double rate)
-    : plugin(p), sampleRate(rate), blockSize(options.blockSize)
+    : plugin(p),
+      sampleRate(rate),
+      blockSize(options.blockSize)
 {
     auto& instance = plugin.Instance();
     juce::AudioProcessor::BusesLayout stereo;

@@ -29,7 +29,8 @@ std::unique_ptr<juce::XmlElement> FindPluginDocument(const juce::MemoryBlock& co
 
 std::optional<std::array<float, 37>> ReadPluginValues(const juce::MemoryBlock& hostState)
 {
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const auto host =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
     if (host == nullptr)
         return std::nullopt;
     const auto* encoded = host->getChildByName("IComponent");

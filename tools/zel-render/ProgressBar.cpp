@@ -6,7 +6,8 @@
 namespace zelrender
 {
 ProgressBar::ProgressBar(int64_t totalFrames, double sampleRate)
-    : total(totalFrames), shown(totalFrames > kMinimumSeconds * sampleRate)
+    : total(totalFrames),
+      shown(totalFrames > kMinimumSeconds * sampleRate)
 {
 }
 

@@ -20,8 +20,8 @@ void Renderer::Run(juce::AudioBuffer<float>& audio, double sampleRate, const Sch
         ApplyChangesAt(start, schedule.parameterChanges);
         CollectMidi(start, end, schedule.midi);
 
-        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), audio.getNumChannels(),
-                                       static_cast<int>(start), static_cast<int>(end - start));
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), audio.getNumChannels(), static_cast<int>(start),
+                                       static_cast<int>(end - start));
         plugin.Instance().processBlock(block, midiBuffer);
 
         start = end;
