@@ -35,7 +35,8 @@ float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String&
 
 //==============================================================================
 ZelRotaryAudioProcessor::ScopedDspOwner::ScopedDspOwner(ZelRotaryAudioProcessor& p)
-    : processor(p), previous(p.dspOwnerThread.exchange(std::this_thread::get_id()))
+    : processor(p),
+      previous(p.dspOwnerThread.exchange(std::this_thread::get_id()))
 {
 }
 
@@ -47,8 +48,8 @@ ZelRotaryAudioProcessor::ScopedDspOwner::~ScopedDspOwner()
 //==============================================================================
 juce::String ZelRotaryAudioProcessor::DefaultUserDataFolder()
 {
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getFullPathName()
-           + "/" + "Quillmarrowtones" + "/Zel KX7 II/";
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getFullPathName() + "/"
+           + "Quillmarrowtones" + "/Zel KX7 II/";
 }
 
 ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
@@ -238,8 +239,8 @@ void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBy
 {
     lastStateLoadTime = juce::Time::currentTimeMillis();
     // setValue alone: the host is the source of these values.
-    const auto editorSize = StateDocument::Read(data, sizeInBytes,
-                                                [this](int index, float value) { parameters[index]->setValue(value); });
+    const auto editorSize =
+        StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
     if (editorSize.has_value())
         editorSizePercent = *editorSize;
 }

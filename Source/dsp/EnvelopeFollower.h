@@ -9,10 +9,7 @@
 class CEnvelopeFollower
 {
 public:
-    explicit CEnvelopeFollower(float rate)
-        : attack(Coefficient(150.0f, rate)), release(Coefficient(400.0f, rate))
-    {
-    }
+    explicit CEnvelopeFollower(float rate) : attack(Coefficient(150.0f, rate)), release(Coefficient(400.0f, rate)) {}
 
     float Process(float mag)
     {

@@ -123,8 +123,8 @@ int HostRateConverter::Down(const float* left, const float* right, int n, float*
     {
         float* outLeft = s == 0 ? workLeft : scratch[2 - pair].data();
         float* outRight = s == 0 ? workRight : scratch[3 - pair].data();
-        count = decimators[static_cast<size_t>(s)].Push(scratch[pair].data(), scratch[pair + 1].data(), count,
-                                                        outLeft, outRight);
+        count = decimators[static_cast<size_t>(s)].Push(scratch[pair].data(), scratch[pair + 1].data(), count, outLeft,
+                                                        outRight);
         pair = 2 - pair;
     }
     return count;
@@ -135,8 +135,8 @@ void HostRateConverter::Up(const float* workLeft, const float* workRight, int m,
     float* end[2] = {pending[0].data() + numPending, pending[1].data() + numPending};
     if (interpolators.empty())
     {
-        numPending += toHost.Push(workLeft, workRight, m, end[0], end[1],
-                                  static_cast<int>(pending[0].size()) - numPending);
+        numPending +=
+            toHost.Push(workLeft, workRight, m, end[0], end[1], static_cast<int>(pending[0].size()) - numPending);
     }
     else
     {

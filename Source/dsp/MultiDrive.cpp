@@ -1,7 +1,9 @@
 #include "MultiDrive.h"
 
 CMultiDrive::CMultiDrive(float sampleRate)
-    : rateScale(44100.0f / sampleRate), follower(sampleRate), filter(1.0f, 0.0f, rateScale)
+    : rateScale(44100.0f / sampleRate),
+      follower(sampleRate),
+      filter(1.0f, 0.0f, rateScale)
 {
 }
 

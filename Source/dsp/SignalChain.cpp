@@ -303,13 +303,9 @@ void SignalChain::ResetCore()
     reverb->Reset();
 }
 
-static_assert(IsStage<CMultiDrive> && IsStage<CZelReverb::CStudioReverb> && IsStage<COutputStage>
-              && IsStage<CZelRotaryFx::CRotary> && IsStage<CResonantLowpass> && IsStage<CResonantLowpass4>
-              && IsStage<HostRateConverter> && IsStage<BypassDelay> && IsStage<HalfBandDecimator>
-              && IsStage<HalfBandInterpolator> && IsStage<SincResampler> && IsStage<CZelReverb::CReverbDelay>
-              && IsStage<CZelReverb::CTankDelay> && IsStage<CZelReverb::CReverbFilter>
-              && IsStage<CZelReverb::CDampers> && IsStage<CEnvelopeFollower>,
-              "every stage has the common lifecycle");
+static_assert(
+    IsStage<CMultiDrive> && IsStage<CZelReverb::CStudioReverb> && IsStage<COutputStage> && IsStage<CZelRotaryFx::CRotary> && IsStage<CResonantLowpass> && IsStage<CResonantLowpass4> && IsStage<HostRateConverter> && IsStage<BypassDelay> && IsStage<HalfBandDecimator> && IsStage<HalfBandInterpolator> && IsStage<SincResampler> && IsStage<CZelReverb::CReverbDelay> && IsStage<CZelReverb::CTankDelay> && IsStage<CZelReverb::CReverbFilter> && IsStage<CZelReverb::CDampers> && IsStage<CEnvelopeFollower>,
+    "every stage has the common lifecycle");
 
 bool SignalChain::GetRotorPhases(float& horn, float& bass) const
 {

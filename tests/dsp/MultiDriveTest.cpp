@@ -103,7 +103,7 @@ TEST(MultiDrive, SaturatingCurveAroundItsLimits)
     };
     const float justAbove = std::nextafter(1.0f, 2.0f);
     const float justInside = std::nextafter(-1.0f, 0.0f);
-    const Case cases[] = {{0.0f, 0.0f},     {0.985f, 0.970225f}, {1.0f, 0.97f},  {justAbove, 1.0f}, {5.0f, 1.0f},
+    const Case cases[] = {{0.0f, 0.0f},          {0.985f, 0.970225f},  {1.0f, 0.97f},  {justAbove, 1.0f}, {5.0f, 1.0f},
                           {-0.985f, -0.970225f}, {justInside, -0.97f}, {-1.0f, -1.0f}, {-5.0f, -1.0f}};
     for (const auto& c : cases)
     {
@@ -116,8 +116,14 @@ TEST(MultiDrive, SaturatingCurveAroundItsLimits)
 
 TEST(MultiDrive, DriveZeroPassesEveryInputBitForBit)
 {
-    const float inputs[] = {0.0f, -0.0f, 1e-40f, 0.3f, -3.7f, 1e30f,
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float inputs[] = {0.0f,
+                            -0.0f,
+                            1e-40f,
+                            0.3f,
+                            -3.7f,
+                            1e30f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
     for (float feedback : {0.0f, 64.0f / 127.0f, 1.0f})
     {
         SCOPED_TRACE(feedback);

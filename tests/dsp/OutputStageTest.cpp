@@ -35,8 +35,7 @@ TEST(OutputStage, VolumeLawIsEqualPower)
         int volume;
         float gain;
     };
-    const Case cases[] = {{0, 0.0f},       {1, 0.000153f},  {32, 0.148640f},
-                          {64, 0.506184f}, {96, 0.860052f}, {127, 1.0f}};
+    const Case cases[] = {{0, 0.0f}, {1, 0.000153f}, {32, 0.148640f}, {64, 0.506184f}, {96, 0.860052f}, {127, 1.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.volume);

@@ -15,10 +15,7 @@ namespace
 struct ReadyChain
 {
     SignalChain chain;
-    ReadyChain()
-    {
-        StartAtDefaults(chain);
-    }
+    ReadyChain() { StartAtDefaults(chain); }
 };
 
 std::vector<float> Ramp(int n, float scale)
@@ -58,8 +55,8 @@ TEST(SetParameterGuards, IgnoredCallsChangeNothing)
         bool dispatched;
     };
     const Case cases[] = {
-        {kDrive, 128, false}, {37, 0, false}, {-1, 0, false}, {kVolume, -3, false},
-        {kDrive, 127, true},  {kBypass, 0, true},
+        {kDrive, 128, false}, {37, 0, false},      {-1, 0, false},
+        {kVolume, -3, false}, {kDrive, 127, true}, {kBypass, 0, true},
     };
     for (const auto& c : cases)
     {

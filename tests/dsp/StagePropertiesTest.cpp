@@ -120,8 +120,8 @@ struct Lowpass4
     void Move(float b)
     {
         for (int lane = 0; lane < 4; ++lane)
-            stage.SetCoefficients(lane, 0.05f + 0.1f * static_cast<float>(lane) + 0.4f * b, 0.2f * static_cast<float>(lane),
-                                  1.0f);
+            stage.SetCoefficients(lane, 0.05f + 0.1f * static_cast<float>(lane) + 0.4f * b,
+                                  0.2f * static_cast<float>(lane), 1.0f);
     }
     static constexpr float kStepFactor = 3.0f;
     static constexpr bool kBlockInvariant = true;

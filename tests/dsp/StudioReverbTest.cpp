@@ -34,21 +34,35 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n)
+{
+    return operator new(n);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
 using Handler = void (CStudioReverb::*)(float);
 
 // The eight handlers in parameter order, Level (29) to Low Shelf (36).
-constexpr Handler kHandlers[8] = {
-    &CStudioReverb::SetLevel,     &CStudioReverb::SetDecay,  &CStudioReverb::SetDamp,
-    &CStudioReverb::SetDiffusion, &CStudioReverb::SetPreDelay, &CStudioReverb::setSize,
-    &CStudioReverb::SetHighShelf, &CStudioReverb::SetLowShelf};
+constexpr Handler kHandlers[8] = {&CStudioReverb::SetLevel,     &CStudioReverb::SetDecay,    &CStudioReverb::SetDamp,
+                                  &CStudioReverb::SetDiffusion, &CStudioReverb::SetPreDelay, &CStudioReverb::setSize,
+                                  &CStudioReverb::SetHighShelf, &CStudioReverb::SetLowShelf};
 
 void Set(CStudioReverb& r, int index, int value)
 {
@@ -109,10 +123,16 @@ TEST(StudioReverbLengths, LinesAtCreation)
         int preDelay;
     };
     const Row rows[] = {
-        {44100.0f, {207, 299, 445, 599}, {4789, 3960, 5349, 5979},
-         {1680, 2354, 1940, 1803, 2125, 2663, 1711, 1856}, 864},
-        {48000.0f, {225, 326, 484, 652}, {5212, 4310, 5822, 6508},
-         {1828, 2563, 2112, 1963, 2313, 2899, 1862, 2020}, 940},
+        {44100.0f,
+         {207, 299, 445, 599},
+         {4789, 3960, 5349, 5979},
+         {1680, 2354, 1940, 1803, 2125, 2663, 1711, 1856},
+         864},
+        {48000.0f,
+         {225, 326, 484, 652},
+         {5212, 4310, 5822, 6508},
+         {1828, 2563, 2112, 1963, 2313, 2899, 1862, 2020},
+         940},
     };
     for (const auto& row : rows)
     {
@@ -166,8 +186,8 @@ TEST(StudioReverbLengths, PreDelay)
         int size;
     };
     const Row rows[] = {
-        {44100.0f, 0, 441},  {44100.0f, 30, 1031}, {44100.0f, 127, 11025},
-        {48000.0f, 0, 480},  {48000.0f, 30, 1122}, {48000.0f, 127, 12000},
+        {44100.0f, 0, 441}, {44100.0f, 30, 1031}, {44100.0f, 127, 11025},
+        {48000.0f, 0, 480}, {48000.0f, 30, 1122}, {48000.0f, 127, 12000},
     };
     for (const auto& row : rows)
     {

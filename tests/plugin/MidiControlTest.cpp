@@ -36,7 +36,10 @@ protected:
         EXPECT_TRUE(midi.isEmpty());
     }
 
-    void ControlChange(int channel, int controller, int value) { Send({juce::MidiMessage::controllerEvent(channel, controller, value)}); }
+    void ControlChange(int channel, int controller, int value)
+    {
+        Send({juce::MidiMessage::controllerEvent(channel, controller, value)});
+    }
     void Pedal(int value) { ControlChange(1, 64, value); }
 
     int Value(int index) const { return IntegerValue(*p, index); }
@@ -52,9 +55,15 @@ constexpr int kSlow = 0, kFast = 1;
 TEST_F(MidiControl, ModWheelIsAThreeZoneSwitch)
 {
     Create();
-    struct Case { int value; int slowFast; int runStop; };
+    struct Case
+    {
+        int value;
+        int slowFast;
+        int runStop;
+    };
     // Starting fast and braked shows which switch each zone touches.
-    const Case cases[] = {{0, kSlow, 0}, {31, kSlow, 0}, {32, kFast, 1}, {95, kFast, 1}, {96, kFast, 0}, {127, kFast, 0}};
+    const Case cases[] = {{0, kSlow, 0},  {31, kSlow, 0}, {32, kFast, 1},
+                          {95, kFast, 1}, {96, kFast, 0}, {127, kFast, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);

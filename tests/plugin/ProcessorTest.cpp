@@ -93,8 +93,14 @@ TEST(Processor, ValueModelRoundTripsEveryInteger)
         int n;
     };
     const Case cases[] = {
-        {127, 64.0f / 127.0f, 64}, {1, 0.5f, 0},     {1, 1.0f, 1},         {1, 0.99999f, 0},
-        {127, 1.5f, 190},          {127, -0.5f, -63}, {127, 1e30f, INT32_MAX}, {127, std::nanf(""), INT32_MAX},
+        {127, 64.0f / 127.0f, 64},
+        {1, 0.5f, 0},
+        {1, 1.0f, 1},
+        {1, 0.99999f, 0},
+        {127, 1.5f, 190},
+        {127, -0.5f, -63},
+        {127, 1e30f, INT32_MAX},
+        {127, std::nanf(""), INT32_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToIntegerValue(c.max, c.v), c.n) << c.max << " " << c.v;
@@ -229,7 +235,7 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     // input gives the same output.
     // (Noises stays at 0: the wind follows the speed range as of the last
     // speed change, which depends on the order the values arrive in.)
-    const std::pair<int, int> settings[] = {{kDrive, 90}, {kSlowFast, 1}, {kReverbPreDelay, 5}, {kVolume, 100},
+    const std::pair<int, int> settings[] = {{kDrive, 90},    {kSlowFast, 1},  {kReverbPreDelay, 5}, {kVolume, 100},
                                             {kCabinet, 100}, {kMicAngle, 10}, {kRotaryOn, 1}};
     auto a = MakeProcessor();
     a->prepareToPlay(44100.0, 512);
