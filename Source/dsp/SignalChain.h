@@ -98,10 +98,9 @@ public:
     float OutputLevelGain() const { return outputLevelGain; }
     int SelectedSpeed() const { return selectedSpeed; }
     bool Running() const { return running; }
-    // The stages of the core; null while there is none.
-    const CMultiDrive* Drive() const { return drive.get(); }
+    // Stages of the core, null while there is none: a rebuilt core is a
+    // new object.
     const CZelRotaryFx::CRotary* Rotary() const { return rotary.get(); }
-    const COutputStage* Output() const { return output.get(); }
     const CZelReverb::CStudioReverb* Reverb() const { return reverb.get(); }
 
     // MERGE: moves to the private part, next to drive, once RotorTest reads

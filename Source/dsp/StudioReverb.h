@@ -71,7 +71,6 @@ public:
     static float HighShelfCorner(float b) { return b * b; }
     static float LowShelfCorner(float b) { return b; }
 
-    float SampleRate() const { return sampleRate; }
     float QuarterRate() const { return quarterRate; }
     float Level() const { return level; }
     float Decay() const { return decay; }
