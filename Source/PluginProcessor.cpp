@@ -35,7 +35,8 @@ float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String&
 
 //==============================================================================
 ZelRotaryAudioProcessor::ScopedDspOwner::ScopedDspOwner(ZelRotaryAudioProcessor& p)
-    : processor(p), previous(p.dspOwnerThread.exchange(std::this_thread::get_id()))
+    : processor(p),
+      previous(p.dspOwnerThread.exchange(std::this_thread::get_id()))
 {
 }
 
@@ -47,8 +48,8 @@ ZelRotaryAudioProcessor::ScopedDspOwner::~ScopedDspOwner()
 //==============================================================================
 juce::String ZelRotaryAudioProcessor::DefaultUserDataFolder()
 {
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getFullPathName()
-           + "/" + "Quillmarrowtones" + "/Zel KX7 II/";
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getFullPathName() + "/"
+           + "Quillmarrowtones" + "/Zel KX7 II/";
 }
 
 ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
@@ -66,10 +67,10 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
         addParameter(p);
         parameters[i] = p;
     }
-    chain.outputLevelGain = 1.0f;
+    chain.SetOutputLevelGain(1.0f);
 
     settings = Settings::Read(DataFile(Settings::kFileName));
-    chain.outputLevelGain = settings.OutputLevelGain();
+    chain.SetOutputLevelGain(settings.OutputLevelGain());
     editorSizePercent = settings.editorSize;
     midiMap.Read(DataFile(MidiMap::kFileName));
     programs.Load(DataFile(ZelPrograms::kBankFileName));
@@ -84,8 +85,7 @@ ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
 
 ZelRotaryAudioProcessor::~ZelRotaryAudioProcessor()
 {
-    chain.dspBusy = true;
-    chain.DeleteDSPCore();
+    chain.Stop();
 }
 
 bool ZelRotaryAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -239,8 +239,8 @@ void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBy
 {
     lastStateLoadTime = juce::Time::currentTimeMillis();
     // setValue alone: the host is the source of these values.
-    const auto editorSize = StateDocument::Read(data, sizeInBytes,
-                                                [this](int index, float value) { parameters[index]->setValue(value); });
+    const auto editorSize =
+        StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
     if (editorSize.has_value())
         editorSizePercent = *editorSize;
 }
@@ -250,7 +250,7 @@ void ZelRotaryAudioProcessor::processMidi(juce::MidiBuffer& midiMessages)
 {
     // Raw bytes only: a MidiMessage per event could allocate.
     for (const auto event : midiMessages)
-        if (!chain.dspBusy.load(std::memory_order_acquire))
+        if (!chain.DspBusy())
             HandleMidiEvent(event.data, event.numBytes);
     midiMessages.clear();
 }

@@ -28,8 +28,7 @@ const char* const kSettingNames[] = {"defaults", "every stage busy", "first prog
 // less reverb).
 void SetUp(SignalChain& chain, double hostRate, int setting)
 {
-    chain.CreateDSPCore(44100.0f);
-    chain.dspBusy = false;
+    chain.Start();
     chain.Prepare(hostRate);
     for (int i = 0; i < kNumParams; ++i)
         chain.SetParameter(i, FxParams[i].defaultValue);

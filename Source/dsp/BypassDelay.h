@@ -17,6 +17,13 @@ public:
         position = 0;
     }
 
+    void Reset()
+    {
+        for (auto& r : ring)
+            std::fill(r.begin(), r.end(), 0.0f);
+        position = 0;
+    }
+
     // Swaps the n frames for those `frames` earlier, bit for bit.
     void Process(float* left, float* right, int n)
     {

@@ -9,14 +9,7 @@
 class CEnvelopeFollower
 {
 public:
-    float envelope = 0.0f;
-    float attack;
-    float release;
-
-    explicit CEnvelopeFollower(float rate)
-        : attack(Coefficient(150.0f, rate)), release(Coefficient(400.0f, rate))
-    {
-    }
+    explicit CEnvelopeFollower(float rate) : attack(Coefficient(150.0f, rate)), release(Coefficient(400.0f, rate)) {}
 
     float Process(float mag)
     {
@@ -25,7 +18,17 @@ public:
         return envelope;
     }
 
+    void Reset() { envelope = 0.0f; }
+
+    float Envelope() const { return envelope; }
+    float Attack() const { return attack; }
+    float Release() const { return release; }
+
 private:
     // ln(0.01) spread over the given time: 1 % of the distance is left after ms.
     static float Coefficient(float ms, float rate) { return std::exp(-4.6051702f / ((ms * rate) * 0.001f)); }
+
+    float envelope = 0.0f;
+    float attack;
+    float release;
 };

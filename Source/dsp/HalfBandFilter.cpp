@@ -29,14 +29,24 @@ void HalfBandDecimator::Prepare(const HalfBandTaps& taps, int maxInput)
 {
     side = taps.side;
     k = taps.k;
+    const size_t size = static_cast<size_t>(2 * k - 1 + maxInput / 2 + 1 + kBatch);
+    for (Channel& c : channel)
+    {
+        c.even.resize(size);
+        c.odd.resize(size);
+    }
+    Reset();
+}
+
+void HalfBandDecimator::Reset()
+{
     // Kept from push to push: the 2k - 1 newest even frames and the odd ones
     // beside them.
     numEven = numOdd = 2 * k - 1;
-    const size_t size = static_cast<size_t>(numEven + maxInput / 2 + 1 + kBatch);
     for (Channel& c : channel)
     {
-        c.even.assign(size, 0.0f);
-        c.odd.assign(size, 0.0f);
+        std::fill(c.even.begin(), c.even.end(), 0.0f);
+        std::fill(c.odd.begin(), c.odd.end(), 0.0f);
     }
 }
 
@@ -96,9 +106,16 @@ void HalfBandInterpolator::Prepare(const HalfBandTaps& taps, int maxInput)
     doubledSide.assign(taps.side, taps.side + k);
     for (float& h : doubledSide)
         h *= 2.0f;
+    for (auto& h : history)
+        h.resize(static_cast<size_t>(2 * k - 1 + maxInput + kBatch));
+    Reset();
+}
+
+void HalfBandInterpolator::Reset()
+{
     numInput = 2 * k - 1;
     for (auto& h : history)
-        h.assign(static_cast<size_t>(numInput + maxInput + kBatch), 0.0f);
+        std::fill(h.begin(), h.end(), 0.0f);
 }
 
 // Output pairs for inputs first .. first + count - 1: the even output of

@@ -12,6 +12,8 @@ class HalfBandDecimator
 public:
     // Allocates for pushes of up to maxInput frames and starts from silence.
     void Prepare(const HalfBandTaps& taps, int maxInput);
+    // Starts from silence again.
+    void Reset();
     // Appends n frames; returns how many output frames were written.
     int Push(const float* left, const float* right, int n, float* outLeft, float* outRight);
 
@@ -38,6 +40,7 @@ class HalfBandInterpolator
 {
 public:
     void Prepare(const HalfBandTaps& taps, int maxInput);
+    void Reset();
     // Appends n frames and writes 2n output frames.
     void Push(const float* left, const float* right, int n, float* outLeft, float* outRight);
 

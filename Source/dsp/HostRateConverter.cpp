@@ -89,6 +89,22 @@ void HostRateConverter::Prepare(double rate, float workingRate)
         p.assign(static_cast<size_t>(pieceFrames + 64), 0.0f);
 }
 
+void HostRateConverter::Reset()
+{
+    for (auto& d : decimators)
+        d.Reset();
+    for (auto& i : interpolators)
+        i.Reset();
+    if (hostRate != 0 && decimators.empty())
+    {
+        toWorking.Reset();
+        toHost.Reset();
+    }
+    for (auto& p : pending)
+        std::fill(p.begin(), p.end(), 0.0f);
+    numPending = 0;
+}
+
 int HostRateConverter::Down(const float* left, const float* right, int n, float* workLeft, float* workRight)
 {
     float* in[2] = {scratch[0].data(), scratch[1].data()};
@@ -107,8 +123,8 @@ int HostRateConverter::Down(const float* left, const float* right, int n, float*
     {
         float* outLeft = s == 0 ? workLeft : scratch[2 - pair].data();
         float* outRight = s == 0 ? workRight : scratch[3 - pair].data();
-        count = decimators[static_cast<size_t>(s)].Push(scratch[pair].data(), scratch[pair + 1].data(), count,
-                                                        outLeft, outRight);
+        count = decimators[static_cast<size_t>(s)].Push(scratch[pair].data(), scratch[pair + 1].data(), count, outLeft,
+                                                        outRight);
         pair = 2 - pair;
     }
     return count;
@@ -119,8 +135,8 @@ void HostRateConverter::Up(const float* workLeft, const float* workRight, int m,
     float* end[2] = {pending[0].data() + numPending, pending[1].data() + numPending};
     if (interpolators.empty())
     {
-        numPending += toHost.Push(workLeft, workRight, m, end[0], end[1],
-                                  static_cast<int>(pending[0].size()) - numPending);
+        numPending +=
+            toHost.Push(workLeft, workRight, m, end[0], end[1], static_cast<int>(pending[0].size()) - numPending);
     }
     else
     {

@@ -24,6 +24,8 @@ public:
     // Sets up the conversion and starts it from silence. Allocates: never on
     // the audio thread.
     void Prepare(double hostRate, float workingRate);
+    // Starts the conversion from silence again, at the same rates.
+    void Reset();
 
     bool IsIdentity() const { return hostRate == 0; }
     // The round trip's delay in host frames.

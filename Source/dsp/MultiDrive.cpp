@@ -1,7 +1,9 @@
 #include "MultiDrive.h"
 
 CMultiDrive::CMultiDrive(float sampleRate)
-    : rateScale(44100.0f / sampleRate), follower(sampleRate), filter(1.0f, 0.0f, rateScale)
+    : rateScale(44100.0f / sampleRate),
+      follower(sampleRate),
+      filter(1.0f, 0.0f, rateScale)
 {
 }
 
@@ -18,7 +20,7 @@ void CMultiDrive::SetDrive(float b)
     // keeps its state for the next time the stage runs.
     if (b == 0.0f)
     {
-        follower.envelope = 0.0f;
+        follower.Reset();
         lastOut = 0.0f;
     }
 }

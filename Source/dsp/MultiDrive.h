@@ -13,17 +13,6 @@
 class CMultiDrive
 {
 public:
-    float rateScale;
-    bool enabled = false;
-    float preGain = 0.75f;
-    float outGain = 0.9f;
-    float lastOut = 0.0f;
-    float feedbackGain = 0.0f;
-    float ceiling = 1.0f;
-    float sensitivity = 0.0f;
-    CEnvelopeFollower follower;
-    CResonantLowpass filter;
-
     explicit CMultiDrive(float sampleRate);
 
     float Process(float x)
@@ -57,13 +46,35 @@ public:
     }
 
     // Forgets the envelope, the feedback memory and the filter's state.
-    void ClearSignalState()
+    void Reset()
     {
-        follower.envelope = 0.0f;
+        follower.Reset();
         lastOut = 0.0f;
         filter.Reset();
     }
 
     void SetDrive(float b);
     void SetFeedback(float b);
+
+    bool Enabled() const { return enabled; }
+    float PreGain() const { return preGain; }
+    float OutGain() const { return outGain; }
+    float LastOut() const { return lastOut; }
+    float FeedbackGain() const { return feedbackGain; }
+    float Ceiling() const { return ceiling; }
+    float Sensitivity() const { return sensitivity; }
+    const CEnvelopeFollower& Follower() const { return follower; }
+    const CResonantLowpass& Filter() const { return filter; }
+
+private:
+    float rateScale;
+    bool enabled = false;
+    float preGain = 0.75f;
+    float outGain = 0.9f;
+    float lastOut = 0.0f;
+    float feedbackGain = 0.0f;
+    float ceiling = 1.0f;
+    float sensitivity = 0.0f;
+    CEnvelopeFollower follower;
+    CResonantLowpass filter;
 };

@@ -5,9 +5,6 @@
 class COutputStage
 {
 public:
-    float targetGain = 0.49999997f; // Volume b = 0.5 until the parameter pass sets it
-    float smoothedGain = 0.0f;      // starts silent so a fresh core fades in
-
     COutputStage() = default;
 
     // The volume for the next frame, smoothed by a one-pole over about 100
@@ -34,6 +31,13 @@ public:
     // Equal-power volume law: 0 at b = 0, 1 at b = 1.
     void SetVolume(float b);
 
+    // The stage keeps no memory of the signal: the smoothing follows the
+    // volume setting, not the audio, and runs on.
+    void Reset() {}
+
+    float TargetGain() const { return targetGain; }
+    float SmoothedGain() const { return smoothedGain; }
+
 private:
     static float Limit(float gain, float x)
     {
@@ -44,4 +48,7 @@ private:
         // Cubic with slope 0 at +-1, where it reaches exactly +-1.
         return 1.5f * c - 0.5f * (c * c * c);
     }
+
+    float targetGain = 0.49999997f; // Volume b = 0.5 until the parameter pass sets it
+    float smoothedGain = 0.0f;      // starts silent so a fresh core fades in
 };

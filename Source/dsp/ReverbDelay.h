@@ -17,11 +17,6 @@ public:
     // Slots kept beyond the used length, zeroed along with it.
     static constexpr int kSpare = 10;
 
-    std::vector<float> buffer;
-    int size = 0;
-    int position = 0;
-    float coefficient = 0.5f;
-
     void Allocate(int maxSize, int initialSize)
     {
         buffer.assign(static_cast<size_t>(maxSize) + kSpare, 0.0f);
@@ -35,10 +30,12 @@ public:
     void SetSize(int n)
     {
         size = std::clamp(n, 1, MaxSize());
-        Clear();
+        Reset();
     }
 
-    void Clear()
+    void SetCoefficient(float c) { coefficient = c; }
+
+    void Reset()
     {
         position = 0;
         std::fill_n(buffer.begin(), size + kSpare, 0.0f);
@@ -65,6 +62,11 @@ public:
         }
     }
 
+    int Size() const { return size; }
+    int Position() const { return position; }
+    float Coefficient() const { return coefficient; }
+    const std::vector<float>& Buffer() const { return buffer; }
+
 private:
     static void AllpassStretch(float* __restrict slot, float* __restrict io, int count, float c)
     {
@@ -76,5 +78,10 @@ private:
             io[j] = y;
         }
     }
+
+    std::vector<float> buffer;
+    int size = 0;
+    int position = 0;
+    float coefficient = 0.5f;
 };
 } // namespace CZelReverb

@@ -9,17 +9,14 @@
 namespace CZelReverb
 {
 // Table oscillator for the ring's read positions: a rectified sine between
-// 0.5 and 0.5 + depth, its phase running over half a turn.
+// 0.5 and 0.5 + depth, its phase running over half a turn. It keeps no
+// memory of the signal, so it has nothing to reset: a reverb's Reset lets it
+// run on.
 class CReverbLfo
 {
 public:
     static constexpr float kPi = 3.1415927f;
     static constexpr int kTableSize = 512;
-
-    float scale = 162.97466f; // table entries per radian: 512 / pi
-    float phase = 0.0f;
-    float increment;
-    std::array<float, kTableSize + 1> table;
 
     CReverbLfo(float depth, float phaseIncrement) : increment(phaseIncrement)
     {
@@ -54,5 +51,15 @@ public:
         const Float4 next = {ta[i[0] + 1], ta[i[1] + 1], tb[i[2] + 1], tb[i[3] + 1]};
         return at + frac * (next - at);
     }
+
+    float Phase() const { return phase; }
+    float Scale() const { return scale; }
+    const std::array<float, kTableSize + 1>& Table() const { return table; }
+
+private:
+    float scale = 162.97466f; // table entries per radian: 512 / pi
+    float phase = 0.0f;
+    float increment;
+    std::array<float, kTableSize + 1> table;
 };
 } // namespace CZelReverb

@@ -1,5 +1,7 @@
 #include "SignalChain.h"
 
+#include "Stage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +20,7 @@ SignalChain::SignalChain()
 
 SignalChain::~SignalChain()
 {
-    dspBusy = true;
-    DeleteDSPCore();
+    Stop();
 }
 
 float SignalChain::ChooseWorkingRate(double hostRate)
@@ -52,11 +53,10 @@ bool SignalChain::Prepare(double rate)
 
 void SignalChain::Renew()
 {
-    dspBusy = true;
+    const BusyHold hold(*this);
     PrepareConversion();
     DeleteDSPCore();
     CreateDSPCore(workingSampleRate);
-    dspBusy = false;
 }
 
 void SignalChain::PrepareConversion()
@@ -69,7 +69,13 @@ void SignalChain::Start()
 {
     workingSampleRate = 44100.0f;
     CreateDSPCore(workingSampleRate);
-    dspBusy = false;
+    dspBusy.store(false, std::memory_order_release);
+}
+
+void SignalChain::Stop()
+{
+    dspBusy.store(true, std::memory_order_release);
+    DeleteDSPCore();
 }
 
 void SignalChain::CreateDSPCore(float rate)
@@ -119,7 +125,7 @@ void SignalChain::Dispatch(int index, int value, float b)
         if (on)
         {
             rot.ResetForBypass();
-            rev.Clear();
+            rev.Reset();
         }
         break;
     case kVolume: output->SetVolume(b); break;
@@ -227,7 +233,7 @@ void SignalChain::ProcessChunk(float* left, float* right, int n)
     const int bad = FirstNonFinite(a, b, n);
     if (bad < n)
     {
-        ClearSignalState();
+        ResetCore();
         std::fill(a + bad, a + n, 0.0f);
         std::fill(b + bad, b + n, 0.0f);
     }
@@ -290,12 +296,16 @@ void SignalChain::ProcessBlock(float* left, float* right, int numSamples)
     bassPhaseForDisplay.store(rotary->GetBassPhase(), std::memory_order_relaxed);
 }
 
-void SignalChain::ClearSignalState()
+void SignalChain::ResetCore()
 {
-    drive->ClearSignalState();
+    drive->Reset();
     rotary->Reset();
-    reverb->Clear();
+    reverb->Reset();
 }
+
+static_assert(
+    IsStage<CMultiDrive> && IsStage<CZelReverb::CStudioReverb> && IsStage<COutputStage> && IsStage<CZelRotaryFx::CRotary> && IsStage<CResonantLowpass> && IsStage<CResonantLowpass4> && IsStage<HostRateConverter> && IsStage<BypassDelay> && IsStage<HalfBandDecimator> && IsStage<HalfBandInterpolator> && IsStage<SincResampler> && IsStage<CZelReverb::CReverbDelay> && IsStage<CZelReverb::CTankDelay> && IsStage<CZelReverb::CReverbFilter> && IsStage<CZelReverb::CDampers> && IsStage<CEnvelopeFollower>,
+    "every stage has the common lifecycle");
 
 bool SignalChain::GetRotorPhases(float& horn, float& bass) const
 {

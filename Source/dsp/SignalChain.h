@@ -52,13 +52,15 @@ public:
     // The chain as a new plug-in instance has it: a core for 44100, free to
     // run, until Prepare learns the host's rate.
     void Start();
-
-    void CreateDSPCore(float rate);
-    void DeleteDSPCore();
+    // Marks the core busy for good and deletes it: the plug-in is going away.
+    void Stop();
 
     // Returns true when the value was dispatched to the DSP, false when a
     // guard ignored it (value above 127, core busy, index out of range).
     bool SetParameter(int index, int value);
+
+    // The level factor applied after the drive stage, from the settings.
+    void SetOutputLevelGain(float gain) { outputLevelGain = gain; }
 
     // One block in place. With BYPASS on the buffers get the input delayed
     // by LatencyFrames(), which is no change at all at 44100 and 48000.
@@ -71,9 +73,56 @@ public:
     // The last integer value each parameter was sent with.
     int LastValue(int index) const { return lastValue[index]; }
 
+    // Keeps every DSP call away from the core while it lives, and leaves the
+    // core free to run when it ends. Holding the core busy changes no
+    // setting and no signal, only who may touch the core; like a lock it can
+    // be taken through a const reference. Not nested.
+    class BusyHold
+    {
+    public:
+        explicit BusyHold(const SignalChain& c) : chain(c) { chain.dspBusy.store(true, std::memory_order_release); }
+        ~BusyHold() { chain.dspBusy.store(false, std::memory_order_release); }
+        BusyHold(const BusyHold&) = delete;
+        BusyHold& operator=(const BusyHold&) = delete;
+
+    private:
+        const SignalChain& chain;
+    };
+    [[nodiscard]] BusyHold HoldBusy() const { return BusyHold(*this); }
+
+    // Read-only probes.
+    bool DspBusy() const { return dspBusy.load(std::memory_order_acquire); }
+    bool Bypassed() const { return bypassed; }
+    bool RotaryOn() const { return rotaryOn; }
+    float WorkingSampleRate() const { return workingSampleRate; }
+    float OutputLevelGain() const { return outputLevelGain; }
+    int SelectedSpeed() const { return selectedSpeed; }
+    bool Running() const { return running; }
+    // Stages of the core, null while there is none: a rebuilt core is a
+    // new object.
+    const CZelRotaryFx::CRotary* Rotary() const { return rotary.get(); }
+    const CZelReverb::CStudioReverb* Reverb() const { return reverb.get(); }
+
+private:
+    void CreateDSPCore(float rate);
+    void DeleteDSPCore();
+    // Starts the conversion between the host and the working rate, and the
+    // bypass delay that matches it, from silence.
+    void PrepareConversion();
+    // n working frames in place; left untouched with BYPASS on.
+    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n);
+    void ProcessWorkingFrames(float* left, float* right, int n);
+    // One piece of a block at a host rate that is converted.
+    void ProcessConverted(float* left, float* right, int n);
+    void Dispatch(int index, int value, float b);
+    // Forgets every signal memory of the core, the way back from a value
+    // that is not finite.
+    void ResetCore();
+
     bool bypassed = false;
     float workingSampleRate = 44100.0f;
-    std::atomic<bool> dspBusy{true};
+    // mutable: a BusyHold may be taken through a const reference.
+    mutable std::atomic<bool> dspBusy{true};
     float outputLevelGain = 1.0f;
     std::unique_ptr<CMultiDrive> drive;
     std::unique_ptr<CZelRotaryFx::CRotary> rotary;
@@ -85,18 +134,6 @@ public:
     // for, and whether Run/Stop lets the rotors run.
     int selectedSpeed = CZelRotaryFx::kSpeedSlow;
     bool running = true;
-
-private:
-    // Starts the conversion between the host and the working rate, and the
-    // bypass delay that matches it, from silence.
-    void PrepareConversion();
-    // n working frames in place; left untouched with BYPASS on.
-    ZEL_VECTOR_CLONES void ProcessChunk(float* left, float* right, int n);
-    void ProcessWorkingFrames(float* left, float* right, int n);
-    // One piece of a block at a host rate that is converted.
-    void ProcessConverted(float* left, float* right, int n);
-    void Dispatch(int index, int value, float b);
-    void ClearSignalState();
 
     double hostRate = 0.0;
     HostRateConverter converter;

@@ -94,13 +94,23 @@ void SincResampler::Prepare(int64_t in, int64_t out, int64_t delay, const SincKe
     }
     coefficients.assign(static_cast<size_t>(taps), 0.0f);
 
-    whole = FloorDiv(-delay, out);
-    fraction = (-delay - whole * out) * steps / out;
+    startWhole = FloorDiv(-delay, out);
+    startFraction = (-delay - startWhole * out) * steps / out;
+    const int64_t silent = -(startWhole + reach - taps + 1);
+    for (auto& h : history)
+        h.resize(static_cast<size_t>(silent + taps + maxInput + 4));
+    Reset();
+}
+
+void SincResampler::Reset()
+{
+    whole = startWhole;
+    fraction = startFraction;
     // Frames before the first input are silence.
     base = whole + reach - taps + 1;
     count = static_cast<int>(-base);
     for (auto& h : history)
-        h.assign(static_cast<size_t>(count + taps + maxInput + 4), 0.0f);
+        std::fill(h.begin(), h.end(), 0.0f);
 }
 
 int SincResampler::Push(const float* left, const float* right, int n, float* outLeft, float* outRight, int maxOut)

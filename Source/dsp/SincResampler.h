@@ -17,6 +17,8 @@ public:
 
     // Builds the coefficient bank and starts from silence. Allocates.
     void Prepare(int64_t inRate, int64_t outRate, int64_t delay, const SincKernel& kernel, int maxInput);
+    // Starts from silence again, at the delay Prepare was given.
+    void Reset();
     // Appends n frames and writes every output frame they complete, at most
     // maxOut; returns how many.
     int Push(const float* left, const float* right, int n, float* outLeft, float* outRight, int maxOut);
@@ -45,4 +47,7 @@ private:
     int64_t stepFraction = 0;
     int64_t whole = 0;
     int64_t fraction = 0;
+    // The read position of the first output.
+    int64_t startWhole = 0;
+    int64_t startFraction = 0;
 };

@@ -20,43 +20,42 @@ CStudioReverb::CStudioReverb(float rate)
     // Every line gets the memory of its longest length now, so the Pre-Delay
     // and Room Size handlers never allocate on the audio thread.
     preDelay.Allocate(PreDelayLength(1.0f, sampleRate), static_cast<int>(sampleRate * 0.0196f));
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < diffusers.size(); ++i)
     {
         diffusers[i].Allocate(static_cast<int>(sampleRate * kDiffuserSeconds[i]),
                               static_cast<int>(sampleRate * kDiffuserSeconds[i]));
-        diffusers[i].coefficient = 0.595662f;
+        diffusers[i].SetCoefficient(0.595662f);
     }
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < tankAllpasses.size(); ++i)
     {
         tankAllpasses[i].Allocate(TankAllpassLength(RoomFactor(1.0f), kTankAllpassSeconds[i], sampleRate),
                                   TankAllpassLength(1.0f, kTankAllpassSeconds[i], sampleRate));
-        tankAllpasses[i].coefficient = 0.695662f;
+        tankAllpasses[i].SetCoefficient(0.695662f);
     }
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < tankDelays.size(); ++i)
     {
-        tankDelays[i].Allocate(TankDelayLength(i, sampleRate));
+        tankDelays[i].Allocate(TankDelayLength(static_cast<int>(i), sampleRate));
         // A chunk reads its ring lines ahead of its writes (see ProcessChunk).
-        assert(2 * (kChunkFrames + 1) < tankDelays[i].size);
+        assert(2 * (kChunkFrames + 1) < tankDelays[i].Size());
     }
 
     setSize(0.5f);
-    highPass.g = CornerCoefficient(0.01f, highPass);
-    lowPass.g = CornerCoefficient(0.7f, lowPass);
+    highPass.SetCoefficient(CornerCoefficient(0.01f, highPass));
+    lowPass.SetCoefficient(CornerCoefficient(0.7f, lowPass));
 }
 
-void CStudioReverb::Clear()
+void CStudioReverb::Reset()
 {
-    preDelay.Clear();
+    preDelay.Reset();
     for (auto& d : diffusers)
-        d.Clear();
+        d.Reset();
     for (auto& d : tankAllpasses)
-        d.Clear();
+        d.Reset();
     for (auto& d : tankDelays)
-        d.Clear();
-    highPass.Clear();
-    lowPass.Clear();
-    for (auto& d : dampers)
-        d.state = 0.0f;
+        d.Reset();
+    highPass.Reset();
+    lowPass.Reset();
+    dampers.Reset();
 }
 
 void CStudioReverb::SetLevel(float b)
@@ -72,20 +71,15 @@ void CStudioReverb::SetDecay(float b)
 
 void CStudioReverb::SetDamp(float b)
 {
-    const float c = DampCoefficient(b);
-    for (auto& d : dampers)
-    {
-        d.damp = c;
-        d.pass = 1.0f - c;
-    }
+    dampers.SetDamping(DampCoefficient(b));
 }
 
 void CStudioReverb::SetDiffusion(float b)
 {
     for (auto& d : diffusers)
-        d.coefficient = DiffuserCoefficient(b);
+        d.SetCoefficient(DiffuserCoefficient(b));
     for (auto& d : tankAllpasses)
-        d.coefficient = TankAllpassCoefficient(b);
+        d.SetCoefficient(TankAllpassCoefficient(b));
 }
 
 void CStudioReverb::SetPreDelay(float b)
@@ -96,17 +90,17 @@ void CStudioReverb::SetPreDelay(float b)
 void CStudioReverb::setSize(float b)
 {
     const float factor = RoomFactor(b);
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < tankAllpasses.size(); ++i)
         tankAllpasses[i].SetSize(TankAllpassLength(factor, kTankAllpassSeconds[i], sampleRate));
 }
 
 void CStudioReverb::SetHighShelf(float b)
 {
-    highPass.g = CornerCoefficient(HighShelfCorner(b), highPass);
+    highPass.SetCoefficient(CornerCoefficient(HighShelfCorner(b), highPass));
 }
 
 void CStudioReverb::SetLowShelf(float b)
 {
-    lowPass.g = CornerCoefficient(LowShelfCorner(b), lowPass);
+    lowPass.SetCoefficient(CornerCoefficient(LowShelfCorner(b), lowPass));
 }
 } // namespace CZelReverb

@@ -19,20 +19,6 @@ namespace CZelReverb
 class CStudioReverb
 {
 public:
-    float sampleRate;
-    float quarterRate;
-    float level = 0.0625f;
-    float decay = 0.734f;
-    CReverbLfo lfoA;
-    CReverbLfo lfoB;
-    CReverbDelay preDelay;
-    std::array<CReverbDelay, 4> diffusers;
-    std::array<CReverbDelay, 8> tankAllpasses;
-    std::array<CTankDelay, 4> tankDelays;
-    std::array<CDamper, 4> dampers;
-    CReverbFilter highPass;
-    CReverbFilter lowPass;
-
     explicit CStudioReverb(float sampleRate);
 
     // Adds the reverb to n frames of the two channels, in place.
@@ -48,7 +34,9 @@ public:
         }
     }
 
-    void Clear();
+    // Empties every line and filter state (BYPASS switched on); the
+    // oscillators run on, the lengths and settings stay.
+    void Reset();
 
     void SetLevel(float b);
     void SetDecay(float b);
@@ -83,6 +71,19 @@ public:
     static float HighShelfCorner(float b) { return b * b; }
     static float LowShelfCorner(float b) { return b; }
 
+    float QuarterRate() const { return quarterRate; }
+    float Level() const { return level; }
+    float Decay() const { return decay; }
+    const CReverbLfo& LfoA() const { return lfoA; }
+    const CReverbLfo& LfoB() const { return lfoB; }
+    const CReverbDelay& PreDelay() const { return preDelay; }
+    const std::array<CReverbDelay, 4>& Diffusers() const { return diffusers; }
+    const std::array<CReverbDelay, 8>& TankAllpasses() const { return tankAllpasses; }
+    const std::array<CTankDelay, 4>& TankDelays() const { return tankDelays; }
+    const CDampers& Dampers() const { return dampers; }
+    const CReverbFilter& HighPass() const { return highPass; }
+    const CReverbFilter& LowPass() const { return lowPass; }
+
 private:
     // Frame by frame the ring runs its segments in order: segment s reads
     // the line of segment s - 1 (segment 1 reads D4) and writes its own; D4
@@ -110,7 +111,7 @@ private:
         // D1 to D3 one slot further on.
         const CTankDelay* const source[4] = {&tankDelays[3], &tankDelays[0], &tankDelays[1], &tankDelays[2]};
         for (int s = 0; s < 4; ++s)
-            source[s]->Read(ring[s], source[s]->position + (s == 0 ? 0 : 1), n);
+            source[s]->Read(ring[s], source[s]->Position() + (s == 0 ? 0 : 1), n);
         preDelay.Delay(din, n);
         for (auto& d : diffusers)
             d.Allpass(din, n);
@@ -123,51 +124,35 @@ private:
             tankAllpasses[2 * s].Allpass(v, n);
             tankAllpasses[2 * s + 1].Allpass(v, n);
         }
-        // The four dampers side by side in the lanes of one vector, four
-        // frames at a time turned from the segments' rows into lanes.
-        Float4 state = {dampers[0].state, dampers[1].state, dampers[2].state, dampers[3].state};
-        const Float4 pass = {dampers[0].pass, dampers[1].pass, dampers[2].pass, dampers[3].pass};
-        const Float4 damp = {dampers[0].damp, dampers[1].damp, dampers[2].damp, dampers[3].damp};
-        const auto dampFrame = [&](Float4 v) {
-            state = v * pass + state * damp;
-            return state;
-        };
-        int j = 0;
-        for (; j + 4 <= n; j += 4)
-        {
-            Float4 v[4];
-            for (int s = 0; s < 4; ++s)
-                v[s] = Load4(ring[s] + j);
-            Transpose(v[0], v[1], v[2], v[3]);
-            for (Float4& frame : v)
-                frame = dampFrame(frame);
-            Transpose(v[0], v[1], v[2], v[3]);
-            for (int s = 0; s < 4; ++s)
-                Store4(ring[s] + j, v[s]);
-        }
-        for (; j < n; ++j)
-        {
-            const Float4 v = dampFrame(Float4{ring[0][j], ring[1][j], ring[2][j], ring[3][j]});
-            for (int s = 0; s < 4; ++s)
-                ring[s][j] = v[s];
-        }
-        for (j = 0; j < n; ++j)
+        dampers.Process(ring, n);
+        for (int j = 0; j < n; ++j)
         {
             left[j] = ring[0][j] * level + left[j];
             right[j] = ring[2][j] * level + right[j];
         }
         for (size_t s = 0; s < 4; ++s)
-        {
-            dampers[s].state = state[s];
             tankDelays[s].Write(ring[s], n);
-        }
     }
 
     // Filter coefficient for a corner given in units of a quarter of the
     // sample rate.
     float CornerCoefficient(float corner, const CReverbFilter& f) const
     {
-        return ((corner * quarterRate) * f.invRate) * 4.0f;
+        return ((corner * quarterRate) * f.InvRate()) * 4.0f;
     }
+
+    float sampleRate;
+    float quarterRate;
+    float level = 0.0625f;
+    float decay = 0.734f;
+    CReverbLfo lfoA;
+    CReverbLfo lfoB;
+    CReverbDelay preDelay;
+    std::array<CReverbDelay, 4> diffusers;
+    std::array<CReverbDelay, 8> tankAllpasses;
+    std::array<CTankDelay, 4> tankDelays;
+    CDampers dampers;
+    CReverbFilter highPass;
+    CReverbFilter lowPass;
 };
 } // namespace CZelReverb

@@ -14,11 +14,6 @@ namespace CZelReverb
 class CTankDelay
 {
 public:
-    int size = 0;
-    int position = 0;
-    // Every value is stored twice, size apart, so that no read has to wrap.
-    std::vector<float> buffer;
-
     void Allocate(int n)
     {
         size = n;
@@ -26,7 +21,7 @@ public:
         buffer.assign(2 * static_cast<size_t>(n), 0.0f);
     }
 
-    void Clear()
+    void Reset()
     {
         position = 0;
         std::fill(buffer.begin(), buffer.end(), 0.0f);
@@ -79,5 +74,15 @@ public:
             std::copy_n(y + from, count, buffer.begin() + first + size);
         });
     }
+
+    int Size() const { return size; }
+    int Position() const { return position; }
+    const std::vector<float>& Buffer() const { return buffer; }
+
+private:
+    int size = 0;
+    int position = 0;
+    // Every value is stored twice, size apart, so that no read has to wrap.
+    std::vector<float> buffer;
 };
 } // namespace CZelReverb

@@ -56,10 +56,9 @@ struct Event
 
 // Slow, fast, brake and run, reverb lines resized, BYPASS on and off.
 const Event kEvents[] = {
-    {4.0, kSlowFast, 0},        {7.0, kSlowFast, 1},       {10.0, kRunStop, 1},
-    {14.0, kRunStop, 0},        {16.0, kReverbRoomSize, 110}, {18.0, kReverbPreDelay, 100},
-    {20.0, kBypass, 1},         {21.0, kBypass, 0},        {23.0, kReverbRoomSize, 20},
-    {25.0, kSlowFast, 0},       {27.0, kReverbPreDelay, 5},
+    {4.0, kSlowFast, 0},          {7.0, kSlowFast, 1},          {10.0, kRunStop, 1},        {14.0, kRunStop, 0},
+    {16.0, kReverbRoomSize, 110}, {18.0, kReverbPreDelay, 100}, {20.0, kBypass, 1},         {21.0, kBypass, 0},
+    {23.0, kReverbRoomSize, 20},  {25.0, kSlowFast, 0},         {27.0, kReverbPreDelay, 5},
 };
 
 // The same with the Tube Feedback loop opened and closed on the way: the
@@ -86,11 +85,26 @@ const std::vector<Setting> kDefaults = {};
 // The far ends: shortest reverb lines, widest microphones, most Doppler,
 // the drive on with the feedback loop open.
 const std::vector<Setting> kExtremes = {
-    {kReverbRoomSize, 0},   {kReverbPreDelay, 0}, {kReverbDiffusion, 127}, {kReverbDecay, 127},
-    {kReverbDamp, 0},       {kReverbLevel, 127},  {kReverbHighShelf, 127}, {kReverbLowShelf, 0},
-    {kMicAngle, 127},       {kDopplerIntensity, 127}, {kMicDistance, 0},  {kBalance, 20},
-    {kDrive, 64},           {kNoises, 127},       {kDryLeak, 127},         {kCabinet, 127},
-    {kAmbience, 127},       {kMidReflections, 127}, {kHornEq, 0},          {kBassPort, 127},
+    {kReverbRoomSize, 0},
+    {kReverbPreDelay, 0},
+    {kReverbDiffusion, 127},
+    {kReverbDecay, 127},
+    {kReverbDamp, 0},
+    {kReverbLevel, 127},
+    {kReverbHighShelf, 127},
+    {kReverbLowShelf, 0},
+    {kMicAngle, 127},
+    {kDopplerIntensity, 127},
+    {kMicDistance, 0},
+    {kBalance, 20},
+    {kDrive, 64},
+    {kNoises, 127},
+    {kDryLeak, 127},
+    {kCabinet, 127},
+    {kAmbience, 127},
+    {kMidReflections, 127},
+    {kHornEq, 0},
+    {kBassPort, 127},
 };
 
 const std::vector<int> kBlockSizes = {512, 333, 64, 1024, 1, 257};
@@ -119,7 +133,7 @@ uint64_t RenderHash(double hostRate, const std::vector<Setting>& settings = kBus
             chain.SetParameter(events[nextEvent].index, events[nextEvent].value);
             ++nextEvent;
         }
-        const int n = std::min(blockSizes[block++ % blockSizes.size()], total - frame);
+        const int n = std::min(blockSizes[static_cast<size_t>(block++) % blockSizes.size()], total - frame);
         for (int i = 0; i < n; ++i)
         {
             left[static_cast<size_t>(i)] = inL.Next();
@@ -177,6 +191,7 @@ TEST(GoldenOutput, ExtremesAt48000)
 // Blocks around the open loop's lag between voices and enclosure (8 frames).
 TEST(GoldenOutput, FeedbackLoopOpenedAndClosedAt44100)
 {
-    EXPECT_EQ(RenderHash(44100.0, {{kDrive, 64}, {kNoises, 127}}, WithFeedbackSwitches(), {512, 7, 8, 9, 2, 333, 16, 65}),
-              0x63365518828065EFull);
+    EXPECT_EQ(
+        RenderHash(44100.0, {{kDrive, 64}, {kNoises, 127}}, WithFeedbackSwitches(), {512, 7, 8, 9, 2, 333, 16, 65}),
+        0x63365518828065EFull);
 }

@@ -35,27 +35,27 @@ TEST(MultiDrive, CreationEqualsDriveAndFeedbackAtZero)
     {
         SCOPED_TRACE(c.rate);
         CMultiDrive fresh(c.rate);
-        EXPECT_NEAR(fresh.follower.attack, c.attack, 1e-6);
-        EXPECT_NEAR(fresh.follower.release, c.release, 1e-6);
-        EXPECT_FLOAT_EQ(fresh.filter.f, c.f);
+        EXPECT_NEAR(fresh.Follower().Attack(), c.attack, 1e-6);
+        EXPECT_NEAR(fresh.Follower().Release(), c.release, 1e-6);
+        EXPECT_FLOAT_EQ(fresh.Filter().f, c.f);
 
         CMultiDrive set(c.rate);
         set.SetDrive(1.0f);
         set.SetFeedback(1.0f);
         RunHard(set, 100);
-        set.filter.Reset();
+        set.Reset();
         set.SetDrive(0.0f);
         set.SetFeedback(0.0f);
-        EXPECT_EQ(set.enabled, fresh.enabled);
-        EXPECT_EQ(set.preGain, fresh.preGain);
-        EXPECT_EQ(set.outGain, fresh.outGain);
-        EXPECT_EQ(set.lastOut, fresh.lastOut);
-        EXPECT_EQ(set.feedbackGain, fresh.feedbackGain);
-        EXPECT_EQ(set.ceiling, fresh.ceiling);
-        EXPECT_EQ(set.sensitivity, fresh.sensitivity);
-        EXPECT_EQ(set.follower.envelope, fresh.follower.envelope);
-        EXPECT_EQ(set.filter.f, fresh.filter.f);
-        EXPECT_EQ(set.filter.fb, fresh.filter.fb);
+        EXPECT_EQ(set.Enabled(), fresh.Enabled());
+        EXPECT_EQ(set.PreGain(), fresh.PreGain());
+        EXPECT_EQ(set.OutGain(), fresh.OutGain());
+        EXPECT_EQ(set.LastOut(), fresh.LastOut());
+        EXPECT_EQ(set.FeedbackGain(), fresh.FeedbackGain());
+        EXPECT_EQ(set.Ceiling(), fresh.Ceiling());
+        EXPECT_EQ(set.Sensitivity(), fresh.Sensitivity());
+        EXPECT_EQ(set.Follower().Envelope(), fresh.Follower().Envelope());
+        EXPECT_EQ(set.Filter().f, fresh.Filter().f);
+        EXPECT_EQ(set.Filter().fb, fresh.Filter().fb);
     }
 }
 
@@ -81,17 +81,17 @@ TEST(MultiDrive, DriveSetsEveryCoefficientAtBothRates)
         SCOPED_TRACE(testing::Message() << c.rate << " b=" << c.b);
         CMultiDrive drive(c.rate);
         drive.SetDrive(c.b);
-        EXPECT_NEAR(drive.preGain, c.preGain, 1e-5);
-        EXPECT_NEAR(drive.outGain, c.outGain, 1e-5);
-        EXPECT_NEAR(drive.filter.f, c.f, 1e-5);
-        EXPECT_NEAR(drive.filter.fb, c.fb, 2e-5);
-        EXPECT_NEAR(drive.ceiling, c.ceiling, 1e-5);
-        EXPECT_NEAR(drive.sensitivity, c.sensitivity, 1e-5);
-        EXPECT_EQ(drive.enabled, c.b != 0.0f);
+        EXPECT_NEAR(drive.PreGain(), c.preGain, 1e-5);
+        EXPECT_NEAR(drive.OutGain(), c.outGain, 1e-5);
+        EXPECT_NEAR(drive.Filter().f, c.f, 1e-5);
+        EXPECT_NEAR(drive.Filter().fb, c.fb, 2e-5);
+        EXPECT_NEAR(drive.Ceiling(), c.ceiling, 1e-5);
+        EXPECT_NEAR(drive.Sensitivity(), c.sensitivity, 1e-5);
+        EXPECT_EQ(drive.Enabled(), c.b != 0.0f);
     }
     CMultiDrive drive(44100.0f);
     drive.SetFeedback(64.0f / 127.0f);
-    EXPECT_FLOAT_EQ(drive.feedbackGain, 32.0f / 127.0f);
+    EXPECT_FLOAT_EQ(drive.FeedbackGain(), 32.0f / 127.0f);
 }
 
 // The step at +-1 is asymmetric: o = 1 stays on the curve, o = -1 is clipped.
@@ -103,7 +103,7 @@ TEST(MultiDrive, SaturatingCurveAroundItsLimits)
     };
     const float justAbove = std::nextafter(1.0f, 2.0f);
     const float justInside = std::nextafter(-1.0f, 0.0f);
-    const Case cases[] = {{0.0f, 0.0f},     {0.985f, 0.970225f}, {1.0f, 0.97f},  {justAbove, 1.0f}, {5.0f, 1.0f},
+    const Case cases[] = {{0.0f, 0.0f},          {0.985f, 0.970225f},  {1.0f, 0.97f},  {justAbove, 1.0f}, {5.0f, 1.0f},
                           {-0.985f, -0.970225f}, {justInside, -0.97f}, {-1.0f, -1.0f}, {-5.0f, -1.0f}};
     for (const auto& c : cases)
     {
@@ -116,8 +116,14 @@ TEST(MultiDrive, SaturatingCurveAroundItsLimits)
 
 TEST(MultiDrive, DriveZeroPassesEveryInputBitForBit)
 {
-    const float inputs[] = {0.0f, -0.0f, 1e-40f, 0.3f, -3.7f, 1e30f,
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float inputs[] = {0.0f,
+                            -0.0f,
+                            1e-40f,
+                            0.3f,
+                            -3.7f,
+                            1e30f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
     for (float feedback : {0.0f, 64.0f / 127.0f, 1.0f})
     {
         SCOPED_TRACE(feedback);
@@ -126,12 +132,12 @@ TEST(MultiDrive, DriveZeroPassesEveryInputBitForBit)
         drive.SetDrive(1.0f);
         RunHard(drive, 2000);
         drive.SetDrive(0.0f);
-        const float buf0 = drive.filter.buf0, buf1 = drive.filter.buf1;
+        const float buf0 = drive.Filter().buf0, buf1 = drive.Filter().buf1;
         for (float x : inputs)
             EXPECT_EQ(Bits(drive.Process(x)), Bits(x)) << x;
-        EXPECT_EQ(drive.lastOut, 0.0f);
-        EXPECT_EQ(drive.filter.buf0, buf0);
-        EXPECT_EQ(drive.filter.buf1, buf1);
+        EXPECT_EQ(drive.LastOut(), 0.0f);
+        EXPECT_EQ(drive.Filter().buf0, buf0);
+        EXPECT_EQ(drive.Filter().buf1, buf1);
     }
 }
 
@@ -147,7 +153,7 @@ TEST(MultiDrive, LowestDriveIsNearlyTransparent)
     {
         CMultiDrive drive(rate);
         drive.SetDrive(1.0f / 127.0f);
-        expected = drive.ceiling * drive.preGain * 1.97f * drive.outGain * drive.outGain;
+        expected = drive.Ceiling() * drive.PreGain() * 1.97f * drive.OutGain() * drive.OutGain();
         double in = 0.0, out = 0.0;
         for (int i = 0; i < 44100; ++i)
         {
@@ -175,9 +181,9 @@ TEST(MultiDrive, EnvelopeRisesIn150MsAndFallsIn400Ms)
         SCOPED_TRACE(rate);
         CMultiDrive drive(rate);
         drive.SetDrive(1.0f);
-        const float mag = 0.5f * drive.sensitivity; // well above ceiling - 1
+        const float mag = 0.5f * drive.Sensitivity(); // well above ceiling - 1
         int rise = 0;
-        while (drive.follower.envelope < 0.99f * mag && rise < 100000)
+        while (drive.Follower().Envelope() < 0.99f * mag && rise < 100000)
         {
             drive.Process(0.5f);
             ++rise;
@@ -185,24 +191,24 @@ TEST(MultiDrive, EnvelopeRisesIn150MsAndFallsIn400Ms)
         EXPECT_NEAR(rise, 0.150 * rate, 2);
         // The extra gain bottoms out at 1, so the clipped input leaves the
         // stage at outGain squared with its sign intact.
-        EXPECT_GE(drive.follower.envelope, drive.ceiling - 1.0f);
-        EXPECT_NEAR(drive.lastOut, drive.outGain * drive.outGain, 1e-5f);
+        EXPECT_GE(drive.Follower().Envelope(), drive.Ceiling() - 1.0f);
+        EXPECT_NEAR(drive.LastOut(), drive.OutGain() * drive.OutGain(), 1e-5f);
 
-        const float peak = drive.follower.envelope;
+        const float peak = drive.Follower().Envelope();
         int fall = 0;
-        while (drive.follower.envelope > 0.01f * peak && fall < 100000)
+        while (drive.Follower().Envelope() > 0.01f * peak && fall < 100000)
         {
             drive.Process(0.0f);
             ++fall;
         }
         EXPECT_NEAR(fall, 0.400 * rate, 3);
-        EXPECT_NEAR(drive.ceiling - drive.follower.envelope, 2.45f, 0.001f);
+        EXPECT_NEAR(drive.Ceiling() - drive.Follower().Envelope(), 2.45f, 0.001f);
 
         // A long silence leaves the envelope resting on its offset, clear of
         // the denormal range.
         for (int i = 0; i < 10 * static_cast<int>(rate); ++i)
             drive.Process(0.0f);
-        EXPECT_NEAR(drive.follower.envelope, 1e-8f, 1e-10f);
+        EXPECT_NEAR(drive.Follower().Envelope(), 1e-8f, 1e-10f);
     }
 }
 
@@ -217,10 +223,10 @@ TEST(MultiDrive, TubeFeedbackAddsHalfTheLastOutput)
     for (int i = 0; i < 2000; ++i)
     {
         const float x = 0.7f * std::sin(0.02f * static_cast<float>(i));
-        const float u = x + fed.lastOut * 0.5f;
+        const float u = x + fed.LastOut() * 0.5f;
         ASSERT_EQ(fed.Process(x), byHand.Process(u)) << i;
     }
-    EXPECT_NE(fed.lastOut, 0.0f);
+    EXPECT_NE(fed.LastOut(), 0.0f);
 }
 
 TEST(MultiDrive, OnlyDriveZeroClearsEnvelopeAndFeedbackMemory)
@@ -229,26 +235,28 @@ TEST(MultiDrive, OnlyDriveZeroClearsEnvelopeAndFeedbackMemory)
     drive.SetDrive(1.0f);
     drive.SetFeedback(1.0f);
     RunHard(drive, 3000);
-    const float envelope = drive.follower.envelope, lastOut = drive.lastOut;
+    const float envelope = drive.Follower().Envelope(), lastOut = drive.LastOut();
     ASSERT_NE(envelope, 0.0f);
     ASSERT_NE(lastOut, 0.0f);
 
     drive.SetDrive(64.0f / 127.0f);
-    EXPECT_EQ(drive.follower.envelope, envelope);
-    EXPECT_EQ(drive.lastOut, lastOut);
+    EXPECT_EQ(drive.Follower().Envelope(), envelope);
+    EXPECT_EQ(drive.LastOut(), lastOut);
 
-    const float buf0 = drive.filter.buf0, buf1 = drive.filter.buf1;
+    const float buf0 = drive.Filter().buf0, buf1 = drive.Filter().buf1;
     drive.SetDrive(0.0f);
-    EXPECT_EQ(drive.follower.envelope, 0.0f);
-    EXPECT_EQ(drive.lastOut, 0.0f);
-    EXPECT_EQ(drive.filter.buf0, buf0); // the filter remembers the last run
-    EXPECT_EQ(drive.filter.buf1, buf1);
+    EXPECT_EQ(drive.Follower().Envelope(), 0.0f);
+    EXPECT_EQ(drive.LastOut(), 0.0f);
+    EXPECT_EQ(drive.Filter().buf0, buf0); // the filter remembers the last run
+    EXPECT_EQ(drive.Filter().buf1, buf1);
 
-    drive.follower.envelope = 0.3f;
-    drive.lastOut = 0.2f;
+    // Switching on again finds nothing to clear (a stage that is off keeps
+    // no envelope or feedback memory) and leaves the filter's memory alone.
     drive.SetDrive(1.0f);
-    EXPECT_EQ(drive.follower.envelope, 0.3f);
-    EXPECT_EQ(drive.lastOut, 0.2f);
+    EXPECT_EQ(drive.Follower().Envelope(), 0.0f);
+    EXPECT_EQ(drive.LastOut(), 0.0f);
+    EXPECT_EQ(drive.Filter().buf0, buf0);
+    EXPECT_EQ(drive.Filter().buf1, buf1);
 }
 
 TEST(MultiDrive, ExtremeInputAndFullFeedbackStayBounded)

@@ -35,25 +35,24 @@ TEST(OutputStage, VolumeLawIsEqualPower)
         int volume;
         float gain;
     };
-    const Case cases[] = {{0, 0.0f},       {1, 0.000153f},  {32, 0.148640f},
-                          {64, 0.506184f}, {96, 0.860052f}, {127, 1.0f}};
+    const Case cases[] = {{0, 0.0f}, {1, 0.000153f}, {32, 0.148640f}, {64, 0.506184f}, {96, 0.860052f}, {127, 1.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.volume);
         COutputStage stage;
         stage.SetVolume(static_cast<float>(c.volume) / 127.0f);
-        EXPECT_NEAR(stage.targetGain, c.gain, 1e-6);
+        EXPECT_NEAR(stage.TargetGain(), c.gain, 1e-6);
     }
     COutputStage stage;
     stage.SetVolume(1.0f);
-    EXPECT_EQ(stage.targetGain, 1.0f);
+    EXPECT_EQ(stage.TargetGain(), 1.0f);
 }
 
 TEST(OutputStage, FreshStageFadesIn)
 {
     COutputStage stage;
-    EXPECT_EQ(stage.targetGain, 0.49999997f);
-    EXPECT_EQ(stage.smoothedGain, 0.0f);
+    EXPECT_EQ(stage.TargetGain(), 0.49999997f);
+    EXPECT_EQ(stage.SmoothedGain(), 0.0f);
     float l = 1.0f, r = -1.0f;
     Process(stage, l, r);
     EXPECT_NEAR(l, 0.75f * 0.0050009f, 1e-6); // one hundredth of the way to 0.5
@@ -72,7 +71,7 @@ TEST(OutputStage, GainSettlesJustAboveTheTarget)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.volume);
-        EXPECT_NEAR(SettledAt(c.volume).smoothedGain, c.settled, 1.5e-6);
+        EXPECT_NEAR(SettledAt(c.volume).SmoothedGain(), c.settled, 1.5e-6);
     }
 }
 
@@ -90,18 +89,18 @@ TEST(OutputStage, VolumeZeroLeavesFullScaleAtAbout83DbDown)
 TEST(OutputStage, VolumeJumpIsSmoothedOverAbout458Frames)
 {
     COutputStage stage = SettledAt(0);
-    const float from = stage.smoothedGain;
-    const float to = SettledAt(127).smoothedGain;
+    const float from = stage.SmoothedGain();
+    const float to = SettledAt(127).SmoothedGain();
     stage.SetVolume(1.0f);
     int frames = 0;
     float prev = from;
-    while (stage.smoothedGain - from < 0.99f * (to - from) && frames < 1000)
+    while (stage.SmoothedGain() - from < 0.99f * (to - from) && frames < 1000)
     {
         float l = 0.3f, r = 0.3f;
         Process(stage, l, r);
-        ASSERT_GT(stage.smoothedGain, prev);
-        ASSERT_LE(stage.smoothedGain - prev, 0.0101f * (to - from));
-        prev = stage.smoothedGain;
+        ASSERT_GT(stage.SmoothedGain(), prev);
+        ASSERT_LE(stage.SmoothedGain() - prev, 0.0101f * (to - from));
+        prev = stage.SmoothedGain();
         ++frames;
     }
     EXPECT_NEAR(frames, 458, 1);
@@ -126,7 +125,7 @@ TEST(OutputStage, FullVolumeLimitsExactlyToFullScale)
 TEST(OutputStage, LimiterCurveIsMonotoneAndBounded)
 {
     COutputStage stage = SettledAt(127);
-    const float gain = stage.smoothedGain;
+    const float gain = stage.SmoothedGain();
     float prev = -2.0f;
     for (int i = -4000; i <= 4000; ++i)
     {

@@ -103,8 +103,8 @@ double MatchDb(const std::vector<float>& host, double hostRate, const std::vecto
 
 // The delay (host frames, to a hundredth) at which the two renders match
 // best, searched around `guess`, and the match there.
-std::pair<double, double> BestAlignment(const Render& host, double hostRate, const Render& working,
-                                        double workingRate, double guess)
+std::pair<double, double> BestAlignment(const Render& host, double hostRate, const Render& working, double workingRate,
+                                        double guess)
 {
     const int first = static_cast<int>(0.3 * workingRate), count = static_cast<int>(0.1 * workingRate);
     auto match = [&](double d) { return MatchDb(host.left, hostRate, working.left, workingRate, d, first, count); };
@@ -168,7 +168,7 @@ double BandShareDb(const std::vector<double>& power, double rate, double edge, b
     for (size_t i = 0; i < power.size(); ++i)
     {
         total += power[i];
-        const double f = i * rate / (2.0 * power.size());
+        const double f = static_cast<double>(i) * rate / (2.0 * static_cast<double>(power.size()));
         if (above ? f > edge : f < edge)
             band += power[i];
     }
@@ -181,9 +181,8 @@ struct RateRow
 };
 // 44101 has no small ratio to 48000: its reads fall between the resampler's
 // tabulated phases.
-const RateRow kConvertedRates[] = {{96000.0, 48000.0}, {32000.0, 48000.0},  {22050.0, 44100.0},
-                                   {64000.0, 48000.0}, {88200.0, 44100.0},  {176400.0, 44100.0},
-                                   {192000.0, 48000.0}, {44101.0, 48000.0}};
+const RateRow kConvertedRates[] = {{96000.0, 48000.0}, {32000.0, 48000.0},  {22050.0, 44100.0},  {64000.0, 48000.0},
+                                   {88200.0, 44100.0}, {176400.0, 44100.0}, {192000.0, 48000.0}, {44101.0, 48000.0}};
 } // namespace
 
 TEST(RateConversion, WorkingRateAndLatencyOfEveryHostRate)
@@ -193,9 +192,9 @@ TEST(RateConversion, WorkingRateAndLatencyOfEveryHostRate)
         double hostRate;
         float working;
     };
-    const Row rows[] = {{8000, 48000},   {11025, 44100},  {16000, 48000},  {22050, 44100}, {32000, 48000},
-                        {37800, 48000},  {44100, 44100},  {44101, 48000},  {47999, 48000}, {48000, 48000},
-                        {50000, 48000},  {64000, 48000},  {88200, 44100},  {96000, 48000}, {176400, 44100},
+    const Row rows[] = {{8000, 48000},   {11025, 44100},  {16000, 48000}, {22050, 44100}, {32000, 48000},
+                        {37800, 48000},  {44100, 44100},  {44101, 48000}, {47999, 48000}, {48000, 48000},
+                        {50000, 48000},  {64000, 48000},  {88200, 44100}, {96000, 48000}, {176400, 44100},
                         {192000, 48000}, {352800, 44100}, {384000, 48000}};
     for (const Row& row : rows)
     {
@@ -251,7 +250,7 @@ TEST(RateConversion, InaudibleInputDoesNotFoldDown)
     for (size_t i = 0; i < in.size(); ++i)
     {
         inTotal += in[i];
-        if (i * rate / (2.0 * in.size()) < 24000.0)
+        if (static_cast<double>(i) * rate / (2.0 * static_cast<double>(in.size())) < 24000.0)
             outBelow += out[i];
     }
     EXPECT_LT(10.0 * std::log10(outBelow / inTotal), -70.0);

@@ -55,7 +55,7 @@ double MeasuredTail(float rate, const ReverbSettings& s, double seconds)
         if (w == 0)
             left[0] -= 1.0f; // the dry impulse
         double e = 0.0;
-        for (int j = 0; j < window; ++j)
+        for (size_t j = 0; j < static_cast<size_t>(window); ++j)
             e += double(left[j]) * left[j] + double(right[j]) * right[j];
         energy.push_back(e);
     }
@@ -109,10 +109,9 @@ TEST(ReverbTail, CoversTheMeasuredDecayWithoutOvershooting)
         const double reported = ReverbTailSeconds(s);
         // Rendering past the report shows whether the real tail outlasts it.
         const double measured = MeasuredTail(c.rate, s, reported + 1.0);
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, Decay " << c.decay << ", Damp " << c.damp
-                                        << ", Room Size " << c.roomSize << ", Diffusion " << c.diffusion
-                                        << ", High Shelf " << c.highShelf << ": measured " << measured
-                                        << " s, reported " << reported << " s");
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, Decay " << c.decay << ", Damp " << c.damp << ", Room Size "
+                                        << c.roomSize << ", Diffusion " << c.diffusion << ", High Shelf " << c.highShelf
+                                        << ": measured " << measured << " s, reported " << reported << " s");
         EXPECT_GE(reported, measured);
         EXPECT_LE(reported, 1.5 * measured + 0.5);
     }

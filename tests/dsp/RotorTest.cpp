@@ -274,7 +274,7 @@ TEST(MemphisStyle, TheChainRestoresTheBassSpeedsItLastSent)
     chain.SetParameter(NALU52param::kSlowFast, 1);
     chain.SetParameter(NALU52param::kBassFast, 0);
     chain.SetParameter(NALU52param::kMemphisStyle, 1);
-    const CRotary& rot = *chain.rotary;
+    const CRotary& rot = *chain.Rotary();
     EXPECT_EQ(rot.BassRotor().TargetSpeed(), 0.0f);
     chain.SetParameter(NALU52param::kMemphisStyle, 0);
     EXPECT_FLOAT_EQ(rot.MotionSettings().bassFast, 3.2f);

@@ -15,10 +15,7 @@ namespace
 struct ReadyChain
 {
     SignalChain chain;
-    ReadyChain()
-    {
-        StartAtDefaults(chain);
-    }
+    ReadyChain() { StartAtDefaults(chain); }
 };
 
 std::vector<float> Ramp(int n, float scale)
@@ -33,20 +30,20 @@ std::vector<float> Ramp(int n, float scale)
 TEST(WorkingRate, CoreIsKeptOrRebuiltAsTheRateRequires)
 {
     ReadyChain r;
-    auto* core = r.chain.rotary.get();
+    auto* core = r.chain.Rotary();
     EXPECT_FALSE(r.chain.Prepare(88200.0)); // same working rate: kept
-    EXPECT_EQ(r.chain.rotary.get(), core);
+    EXPECT_EQ(r.chain.Rotary(), core);
     EXPECT_GT(r.chain.LatencyFrames(), 0);
     EXPECT_FALSE(r.chain.Prepare(22050.0));
-    EXPECT_EQ(r.chain.rotary.get(), core);
+    EXPECT_EQ(r.chain.Rotary(), core);
     EXPECT_FALSE(r.chain.Prepare(44100.0));
     EXPECT_EQ(r.chain.LatencyFrames(), 0);
     EXPECT_TRUE(r.chain.Prepare(96000.0)); // 48000: rebuilt
-    EXPECT_EQ(r.chain.workingSampleRate, 48000.0f);
+    EXPECT_EQ(r.chain.WorkingSampleRate(), 48000.0f);
     EXPECT_FALSE(r.chain.Prepare(32000.0));
-    EXPECT_FALSE(r.chain.dspBusy.load());
+    EXPECT_FALSE(r.chain.DspBusy());
     EXPECT_TRUE(r.chain.Prepare(44100.0));
-    EXPECT_EQ(r.chain.workingSampleRate, 44100.0f);
+    EXPECT_EQ(r.chain.WorkingSampleRate(), 44100.0f);
 }
 
 TEST(SetParameterGuards, IgnoredCallsChangeNothing)
@@ -58,29 +55,29 @@ TEST(SetParameterGuards, IgnoredCallsChangeNothing)
         bool dispatched;
     };
     const Case cases[] = {
-        {kDrive, 128, false}, {37, 0, false}, {-1, 0, false}, {kVolume, -3, false},
-        {kDrive, 127, true},  {kBypass, 0, true},
+        {kDrive, 128, false}, {37, 0, false},      {-1, 0, false},
+        {kVolume, -3, false}, {kDrive, 127, true}, {kBypass, 0, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.index << "=" << c.value);
         EXPECT_EQ(r.chain.SetParameter(c.index, c.value), c.dispatched);
     }
-    r.chain.dspBusy = true;
+    const auto busy = r.chain.HoldBusy();
     EXPECT_FALSE(r.chain.SetParameter(kBypass, 1));
-    EXPECT_FALSE(r.chain.bypassed);
+    EXPECT_FALSE(r.chain.Bypassed());
 }
 
 TEST(SetParameterGuards, SwitchesAndLastValues)
 {
     ReadyChain r;
-    EXPECT_TRUE(r.chain.rotaryOn);
+    EXPECT_TRUE(r.chain.RotaryOn());
     r.chain.SetParameter(kRotaryOn, 0);
-    EXPECT_FALSE(r.chain.rotaryOn);
+    EXPECT_FALSE(r.chain.RotaryOn());
     r.chain.SetParameter(kRunStop, 1);
-    EXPECT_FALSE(r.chain.running);
+    EXPECT_FALSE(r.chain.Running());
     r.chain.SetParameter(kSlowFast, 1);
-    EXPECT_EQ(r.chain.selectedSpeed, CZelRotaryFx::kSpeedFast);
+    EXPECT_EQ(r.chain.SelectedSpeed(), CZelRotaryFx::kSpeedFast);
     r.chain.SetParameter(kBassSlow, 200); // ignored, but remembered as sent
     EXPECT_EQ(r.chain.LastValue(kBassSlow), 200);
 }
@@ -120,7 +117,7 @@ TEST(BlockLoop, BusyCoreGivesSilence)
     {
         ReadyChain r;
         r.chain.Prepare(rate);
-        r.chain.dspBusy = true;
+        const auto busy = r.chain.HoldBusy();
         auto left = Ramp(64, 0.5f), right = Ramp(64, 0.3f);
         r.chain.ProcessBlock(left.data(), right.data(), 64);
         EXPECT_EQ(left, std::vector<float>(64, 0.0f)) << rate;

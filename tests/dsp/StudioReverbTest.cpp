@@ -34,21 +34,35 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n)
+{
+    return operator new(n);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
 using Handler = void (CStudioReverb::*)(float);
 
 // The eight handlers in parameter order, Level (29) to Low Shelf (36).
-constexpr Handler kHandlers[8] = {
-    &CStudioReverb::SetLevel,     &CStudioReverb::SetDecay,  &CStudioReverb::SetDamp,
-    &CStudioReverb::SetDiffusion, &CStudioReverb::SetPreDelay, &CStudioReverb::setSize,
-    &CStudioReverb::SetHighShelf, &CStudioReverb::SetLowShelf};
+constexpr Handler kHandlers[8] = {&CStudioReverb::SetLevel,     &CStudioReverb::SetDecay,    &CStudioReverb::SetDamp,
+                                  &CStudioReverb::SetDiffusion, &CStudioReverb::SetPreDelay, &CStudioReverb::setSize,
+                                  &CStudioReverb::SetHighShelf, &CStudioReverb::SetLowShelf};
 
 void Set(CStudioReverb& r, int index, int value)
 {
@@ -87,13 +101,13 @@ std::array<int, N> Sizes(const std::array<CReverbDelay, N>& lines)
 {
     std::array<int, N> s{};
     for (size_t i = 0; i < N; ++i)
-        s[i] = lines[i].size;
+        s[i] = lines[i].Size();
     return s;
 }
 
 std::array<int, 4> Sizes(const std::array<CTankDelay, 4>& lines)
 {
-    return {lines[0].size, lines[1].size, lines[2].size, lines[3].size};
+    return {lines[0].Size(), lines[1].Size(), lines[2].Size(), lines[3].Size()};
 }
 
 } // namespace
@@ -109,20 +123,26 @@ TEST(StudioReverbLengths, LinesAtCreation)
         int preDelay;
     };
     const Row rows[] = {
-        {44100.0f, {207, 299, 445, 599}, {4789, 3960, 5349, 5979},
-         {1680, 2354, 1940, 1803, 2125, 2663, 1711, 1856}, 864},
-        {48000.0f, {225, 326, 484, 652}, {5212, 4310, 5822, 6508},
-         {1828, 2563, 2112, 1963, 2313, 2899, 1862, 2020}, 940},
+        {44100.0f,
+         {207, 299, 445, 599},
+         {4789, 3960, 5349, 5979},
+         {1680, 2354, 1940, 1803, 2125, 2663, 1711, 1856},
+         864},
+        {48000.0f,
+         {225, 326, 484, 652},
+         {5212, 4310, 5822, 6508},
+         {1828, 2563, 2112, 1963, 2313, 2899, 1862, 2020},
+         940},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.rate);
         const CStudioReverb r(row.rate);
-        EXPECT_EQ(Sizes(r.diffusers), row.diffusers);
-        EXPECT_EQ(Sizes(r.tankDelays), row.tank);
-        EXPECT_EQ(Sizes(r.tankAllpasses), row.ring);
-        EXPECT_EQ(r.preDelay.size, row.preDelay);
-        EXPECT_EQ(r.quarterRate, 0.25f * row.rate);
+        EXPECT_EQ(Sizes(r.Diffusers()), row.diffusers);
+        EXPECT_EQ(Sizes(r.TankDelays()), row.tank);
+        EXPECT_EQ(Sizes(r.TankAllpasses()), row.ring);
+        EXPECT_EQ(r.PreDelay().Size(), row.preDelay);
+        EXPECT_EQ(r.QuarterRate(), 0.25f * row.rate);
     }
 }
 
@@ -146,14 +166,14 @@ TEST(StudioReverbLengths, RoomSizeResizesOnlyTheRingAllpasses)
     {
         SCOPED_TRACE(testing::Message() << row.rate << " Room Size " << row.value);
         CStudioReverb r(row.rate);
-        const auto diffusers = Sizes(r.diffusers);
-        const auto tank = Sizes(r.tankDelays);
-        const int preDelay = r.preDelay.size;
+        const auto diffusers = Sizes(r.Diffusers());
+        const auto tank = Sizes(r.TankDelays());
+        const int preDelay = r.PreDelay().Size();
         Set(r, kReverbRoomSize, row.value);
-        EXPECT_EQ(Sizes(r.tankAllpasses), row.ring);
-        EXPECT_EQ(Sizes(r.diffusers), diffusers);
-        EXPECT_EQ(Sizes(r.tankDelays), tank);
-        EXPECT_EQ(r.preDelay.size, preDelay);
+        EXPECT_EQ(Sizes(r.TankAllpasses()), row.ring);
+        EXPECT_EQ(Sizes(r.Diffusers()), diffusers);
+        EXPECT_EQ(Sizes(r.TankDelays()), tank);
+        EXPECT_EQ(r.PreDelay().Size(), preDelay);
     }
 }
 
@@ -166,17 +186,17 @@ TEST(StudioReverbLengths, PreDelay)
         int size;
     };
     const Row rows[] = {
-        {44100.0f, 0, 441},  {44100.0f, 30, 1031}, {44100.0f, 127, 11025},
-        {48000.0f, 0, 480},  {48000.0f, 30, 1122}, {48000.0f, 127, 12000},
+        {44100.0f, 0, 441}, {44100.0f, 30, 1031}, {44100.0f, 127, 11025},
+        {48000.0f, 0, 480}, {48000.0f, 30, 1122}, {48000.0f, 127, 12000},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(testing::Message() << row.rate << " Pre-Delay " << row.value);
         CStudioReverb r(row.rate);
-        const auto ring = Sizes(r.tankAllpasses);
+        const auto ring = Sizes(r.TankAllpasses());
         Set(r, kReverbPreDelay, row.value);
-        EXPECT_EQ(r.preDelay.size, row.size);
-        EXPECT_EQ(Sizes(r.tankAllpasses), ring);
+        EXPECT_EQ(r.PreDelay().Size(), row.size);
+        EXPECT_EQ(Sizes(r.TankAllpasses()), ring);
     }
 }
 
@@ -187,30 +207,30 @@ TEST(StudioReverbLengths, ResizeEmptiesOnlyItsOwnLines)
     CStudioReverb r = AtDefaults(44100.0f);
     WetEnergy(r, 20000, true, rng);
 
-    const auto tankBefore = r.tankDelays;
-    const auto diffusersBefore = r.diffusers;
-    const auto preDelayBefore = r.preDelay.buffer;
+    const auto tankBefore = r.TankDelays();
+    const auto diffusersBefore = r.Diffusers();
+    const auto preDelayBefore = r.PreDelay().Buffer();
     Set(r, kReverbRoomSize, 127);
-    for (const auto& a : r.tankAllpasses)
+    for (const auto& a : r.TankAllpasses())
     {
-        EXPECT_EQ(a.position, 0);
-        EXPECT_TRUE(AllZero(a.buffer));
+        EXPECT_EQ(a.Position(), 0);
+        EXPECT_TRUE(AllZero(a.Buffer()));
     }
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(r.tankDelays[i].buffer, tankBefore[i].buffer);
-        EXPECT_EQ(r.tankDelays[i].position, tankBefore[i].position);
-        EXPECT_EQ(r.diffusers[i].buffer, diffusersBefore[i].buffer);
+        EXPECT_EQ(r.TankDelays()[i].Buffer(), tankBefore[i].Buffer());
+        EXPECT_EQ(r.TankDelays()[i].Position(), tankBefore[i].Position());
+        EXPECT_EQ(r.Diffusers()[i].Buffer(), diffusersBefore[i].Buffer());
     }
-    EXPECT_EQ(r.preDelay.buffer, preDelayBefore);
+    EXPECT_EQ(r.PreDelay().Buffer(), preDelayBefore);
 
     WetEnergy(r, 20000, true, rng);
-    const auto ringBefore = r.tankAllpasses;
+    const auto ringBefore = r.TankAllpasses();
     Set(r, kReverbPreDelay, 127);
-    EXPECT_EQ(r.preDelay.position, 0);
-    EXPECT_TRUE(AllZero(r.preDelay.buffer));
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(r.tankAllpasses[i].buffer, ringBefore[i].buffer);
+    EXPECT_EQ(r.PreDelay().Position(), 0);
+    EXPECT_TRUE(AllZero(r.PreDelay().Buffer()));
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(r.TankAllpasses()[i].Buffer(), ringBefore[i].Buffer());
 }
 
 TEST(StudioReverbHandlers, ValuesAtEndsAndDefaults)
@@ -226,16 +246,16 @@ TEST(StudioReverbHandlers, ValuesAtEndsAndDefaults)
         float atDefault;
     };
     const Row rows[] = {
-        {kReverbLevel, "level", [](const CStudioReverb& r) { return r.level; }, 0.0f, 0.5625f, 0.023576f},
-        {kReverbDecay, "decay", [](const CStudioReverb& r) { return r.decay; }, 0.3f, 0.92f, 0.61244f},
-        {kReverbDamp, "damp", [](const CStudioReverb& r) { return r.dampers[3].damp; }, 0.0f, 0.95f, 0.47874f},
-        {kReverbDamp, "pass", [](const CStudioReverb& r) { return r.dampers[0].pass; }, 1.0f, 0.05f, 0.52126f},
-        {kReverbDiffusion, "input all-pass", [](const CStudioReverb& r) { return r.diffusers[3].coefficient; },
+        {kReverbLevel, "level", [](const CStudioReverb& r) { return r.Level(); }, 0.0f, 0.5625f, 0.023576f},
+        {kReverbDecay, "decay", [](const CStudioReverb& r) { return r.Decay(); }, 0.3f, 0.92f, 0.61244f},
+        {kReverbDamp, "damp", [](const CStudioReverb& r) { return r.Dampers().Damp(3); }, 0.0f, 0.95f, 0.47874f},
+        {kReverbDamp, "pass", [](const CStudioReverb& r) { return r.Dampers().Pass(0); }, 1.0f, 0.05f, 0.52126f},
+        {kReverbDiffusion, "input all-pass", [](const CStudioReverb& r) { return r.Diffusers()[3].Coefficient(); },
          0.01f, 0.71f, 0.50692f},
-        {kReverbDiffusion, "ring all-pass", [](const CStudioReverb& r) { return r.tankAllpasses[7].coefficient; },
+        {kReverbDiffusion, "ring all-pass", [](const CStudioReverb& r) { return r.TankAllpasses()[7].Coefficient(); },
          0.11f, 0.81f, 0.60692f},
-        {kReverbHighShelf, "high-pass g", [](const CStudioReverb& r) { return r.highPass.g; }, 0.0f, 1.0f, 0.0248f},
-        {kReverbLowShelf, "low-pass g", [](const CStudioReverb& r) { return r.lowPass.g; }, 0.0f, 1.0f, 0.787402f},
+        {kReverbHighShelf, "high-pass g", [](const CStudioReverb& r) { return r.HighPass().G(); }, 0.0f, 1.0f, 0.0248f},
+        {kReverbLowShelf, "low-pass g", [](const CStudioReverb& r) { return r.LowPass().G(); }, 0.0f, 1.0f, 0.787402f},
     };
     for (float rate : {44100.0f, 48000.0f})
         for (const auto& row : rows)
@@ -254,12 +274,12 @@ TEST(StudioReverbHandlers, ValuesAtEndsAndDefaults)
     CStudioReverb r(44100.0f);
     Set(r, kReverbDamp, 127);
     Set(r, kReverbDiffusion, 0);
-    for (const auto& d : r.dampers)
-        EXPECT_EQ(d.damp, r.dampers[0].damp);
-    for (const auto& d : r.diffusers)
-        EXPECT_EQ(d.coefficient, r.diffusers[0].coefficient);
-    for (const auto& d : r.tankAllpasses)
-        EXPECT_EQ(d.coefficient, r.tankAllpasses[0].coefficient);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(r.Dampers().Damp(s), r.Dampers().Damp(0));
+    for (const auto& d : r.Diffusers())
+        EXPECT_EQ(d.Coefficient(), r.Diffusers()[0].Coefficient());
+    for (const auto& d : r.TankAllpasses())
+        EXPECT_EQ(d.Coefficient(), r.TankAllpasses()[0].Coefficient());
 }
 
 // The impulse enters the pre-delay one frame late, because the low-pass
@@ -365,12 +385,12 @@ TEST(ReverbFilter, ZeroCoefficientFreezesTheStates)
     for (float x : {0.3f, -1.0f, 0.7f})
         EXPECT_EQ(f.HighPass(x), x); // from empty states, g = 0 passes the input
 
-    f.g = 0.3f;
+    f.SetCoefficient(0.3f);
     for (float x : {0.3f, -1.0f, 0.7f, 0.2f})
         f.HighPass(x);
-    f.g = 0.0f;
-    const float low = f.low;
-    const float band = f.band;
+    f.SetCoefficient(0.0f);
+    const float low = f.Low();
+    const float band = f.Band();
     ASSERT_NE(low, 0.0f);
     ASSERT_NE(band, 0.0f);
     for (float x : {0.5f, -0.25f, 1.0f})
@@ -378,88 +398,90 @@ TEST(ReverbFilter, ZeroCoefficientFreezesTheStates)
         EXPECT_EQ(f.HighPass(x), x - low - band);
         EXPECT_EQ(f.LowPass(x), low);
     }
-    EXPECT_EQ(f.low, low);
-    EXPECT_EQ(f.band, band);
+    EXPECT_EQ(f.Low(), low);
+    EXPECT_EQ(f.Band(), band);
 }
 
-// Low Shelf 0 after a clear feeds the reverb nothing but zeros.
-TEST(StudioReverbSignal, LowShelfZeroAfterClearAddsNothing)
+// Low Shelf 0 after a reset feeds the reverb nothing but zeros.
+TEST(StudioReverbSignal, LowShelfZeroAfterResetAddsNothing)
 {
     std::mt19937 rng(5);
     CStudioReverb r = AtDefaults(44100.0f);
     WetEnergy(r, 5000, true, rng);
     Set(r, kReverbLowShelf, 0);
     Set(r, kReverbLevel, 127);
-    r.Clear();
+    r.Reset();
     EXPECT_EQ(WetEnergy(r, 20000, true, rng), 0.0);
 }
 
-TEST(StudioReverbClear, EmptiesEveryLineAndStateWhileTheOscillatorsRunOn)
+TEST(StudioReverbReset, EmptiesEveryLineAndStateWhileTheOscillatorsRunOn)
 {
     std::mt19937 rng(9);
     CStudioReverb r = AtDefaults(48000.0f);
     WetEnergy(r, 30000, true, rng);
-    const float phaseA = r.lfoA.phase;
-    const float phaseB = r.lfoB.phase;
-    const auto ring = Sizes(r.tankAllpasses);
-    const float decay = r.decay;
-    const float coefficient = r.diffusers[0].coefficient;
-    ASSERT_NE(r.tankDelays[0].position, 0);
+    const float phaseA = r.LfoA().Phase();
+    const float phaseB = r.LfoB().Phase();
+    const auto ring = Sizes(r.TankAllpasses());
+    const float decay = r.Decay();
+    const float coefficient = r.Diffusers()[0].Coefficient();
+    ASSERT_NE(r.TankDelays()[0].Position(), 0);
 
-    r.Clear();
+    r.Reset();
 
-    EXPECT_EQ(r.preDelay.position, 0);
-    EXPECT_TRUE(AllZero(r.preDelay.buffer));
-    for (const auto& d : r.diffusers)
+    EXPECT_EQ(r.PreDelay().Position(), 0);
+    EXPECT_TRUE(AllZero(r.PreDelay().Buffer()));
+    for (const auto& d : r.Diffusers())
     {
-        EXPECT_EQ(d.position, 0);
-        EXPECT_TRUE(AllZero(d.buffer));
+        EXPECT_EQ(d.Position(), 0);
+        EXPECT_TRUE(AllZero(d.Buffer()));
     }
-    for (const auto& d : r.tankAllpasses)
+    for (const auto& d : r.TankAllpasses())
     {
-        EXPECT_EQ(d.position, 0);
-        EXPECT_TRUE(AllZero(d.buffer));
+        EXPECT_EQ(d.Position(), 0);
+        EXPECT_TRUE(AllZero(d.Buffer()));
     }
-    for (const auto& d : r.tankDelays)
+    for (const auto& d : r.TankDelays())
     {
-        EXPECT_EQ(d.position, 0);
-        EXPECT_TRUE(AllZero(d.buffer));
+        EXPECT_EQ(d.Position(), 0);
+        EXPECT_TRUE(AllZero(d.Buffer()));
     }
-    for (const auto& d : r.dampers)
-        EXPECT_EQ(d.state, 0.0f);
-    for (const auto* f : {&r.highPass, &r.lowPass})
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(r.Dampers().State(s), 0.0f);
+    for (const auto* f : {&r.HighPass(), &r.LowPass()})
     {
-        EXPECT_EQ(f->low, 0.0f);
-        EXPECT_EQ(f->band, 0.0f);
+        EXPECT_EQ(f->Low(), 0.0f);
+        EXPECT_EQ(f->Band(), 0.0f);
     }
-    EXPECT_EQ(r.lfoA.phase, phaseA);
-    EXPECT_EQ(r.lfoB.phase, phaseB);
-    EXPECT_EQ(Sizes(r.tankAllpasses), ring);
-    EXPECT_EQ(r.decay, decay);
-    EXPECT_EQ(r.diffusers[0].coefficient, coefficient);
+    EXPECT_EQ(r.LfoA().Phase(), phaseA);
+    EXPECT_EQ(r.LfoB().Phase(), phaseB);
+    EXPECT_EQ(Sizes(r.TankAllpasses()), ring);
+    EXPECT_EQ(r.Decay(), decay);
+    EXPECT_EQ(r.Diffusers()[0].Coefficient(), coefficient);
 
-    // Silence after a clear stays silent, and the oscillators keep turning.
+    // Silence after a reset stays silent, and the oscillators keep turning.
     EXPECT_EQ(WetEnergy(r, 1000, false, rng), 0.0);
-    EXPECT_NE(r.lfoA.phase, phaseA);
+    EXPECT_NE(r.LfoA().Phase(), phaseA);
 }
 
 TEST(ReverbLfo, StaysWithinHalfATurnAndItsRange)
 {
     const float depth = 0.0035f;
     CReverbLfo o(depth, 4.0840702f * (1.0f / 44100.0f));
-    EXPECT_EQ(o.table[0], 0.5f);
-    EXPECT_EQ(o.table[512], 0.5f);
-    CReverbLfo peak = o;
-    peak.phase = CReverbLfo::kPi / 2.0f;
+    EXPECT_EQ(o.Table()[0], 0.5f);
+    EXPECT_EQ(o.Table()[512], 0.5f);
+    // One step of a quarter turn from 0 lands exactly on pi / 2.
+    CReverbLfo peak(depth, CReverbLfo::kPi / 2.0f);
+    peak.Step();
+    ASSERT_EQ(peak.Phase(), CReverbLfo::kPi / 2.0f);
     EXPECT_NEAR(CReverbLfo::Taps(peak, peak)[0], 0.5f + depth, 1e-7f);
     bool wrapped = false;
     for (int i = 0; i < 441000; ++i)
     {
-        const float before = o.phase;
+        const float before = o.Phase();
         o.Step();
-        wrapped = wrapped || o.phase < before;
-        ASSERT_GT(o.phase, 0.0f);
-        ASSERT_LE(o.phase, CReverbLfo::kPi);
+        wrapped = wrapped || o.Phase() < before;
+        ASSERT_GT(o.Phase(), 0.0f);
+        ASSERT_LE(o.Phase(), CReverbLfo::kPi);
         const Float4 taps = CReverbLfo::Taps(o, o);
         for (float m : {taps[0], taps[1]})
         {
@@ -484,14 +506,14 @@ TEST(ReverbLfo, ReadAtExactlyPiStaysInsideTheTable)
     auto& o = g.lfo;
     o.Step();
     o.Step();
-    ASSERT_EQ(o.phase, CReverbLfo::kPi);
+    ASSERT_EQ(o.Phase(), CReverbLfo::kPi);
     const Float4 taps = CReverbLfo::Taps(o, o);
-    EXPECT_NEAR(taps[0], o.table[512], 1e-7f);
+    EXPECT_NEAR(taps[0], o.Table()[512], 1e-7f);
     EXPECT_NEAR(taps[0], 0.5f, 1e-7f);
     // A quarter radian behind pi, interpolated between its two entries.
-    const float pos = o.scale * (CReverbLfo::kPi - 0.25f);
-    const int i = static_cast<int>(pos);
-    EXPECT_EQ(taps[1], o.table[i] + (pos - static_cast<float>(i)) * (o.table[i + 1] - o.table[i]));
+    const float pos = o.Scale() * (CReverbLfo::kPi - 0.25f);
+    const size_t i = static_cast<size_t>(pos);
+    EXPECT_EQ(taps[1], o.Table()[i] + (pos - static_cast<float>(i)) * (o.Table()[i + 1] - o.Table()[i]));
 }
 
 // Pre-Delay and Room Size changes arrive between blocks on the audio
@@ -549,7 +571,7 @@ TEST(StudioReverbSignal, LongBlocksGiveTheSameBitsAsSingleFrames)
         std::vector<float> l1, r1, l2, r2;
         for (int round = 0; round < 12; ++round)
         {
-            const int n = lengths[round % std::size(lengths)];
+            const int n = lengths[static_cast<size_t>(round) % std::size(lengths)];
             l1.resize(static_cast<size_t>(n));
             r1.resize(static_cast<size_t>(n));
             for (size_t i = 0; i < l1.size(); ++i)

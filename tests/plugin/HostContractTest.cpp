@@ -49,15 +49,15 @@ bool EveryDspValueIsTheParameters(const ZelRotaryAudioProcessor& p)
 
 // Every kind of host rate: the two working rates, their multiples that the
 // half-band stages convert, and rates for the fractional resampler.
-constexpr double kHostRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0,
-                                 352800.0, 384000.0, 8000.0, 22050.0, 32000.0, 64000.0};
+constexpr double kHostRates[] = {44100.0,  48000.0,  88200.0, 96000.0, 176400.0, 192000.0,
+                                 352800.0, 384000.0, 8000.0,  22050.0, 32000.0,  64000.0};
 
 // The loop's highest-gain corner: full drive and volume, horn braked at
 // rest, full treble, close microphones, no Doppler smearing.
 constexpr std::pair<int, int> kHottestSettings[] = {
-    {kTubeFeedback, 127}, {kDrive, 127},        {kVolume, 127},   {kBalance, 127},  {kMicDistance, 0},
-    {kMicAngle, 0},       {kDopplerIntensity, 0}, {kHornEq, 127}, {kFrontStop, 0},  {kRunStop, 1},
-    {kReverbLevel, 127},  {kReverbDecay, 127},  {kReverbDamp, 0}, {kRotaryOn, 1},   {kBypass, 0}};
+    {kTubeFeedback, 127}, {kDrive, 127},          {kVolume, 127},   {kBalance, 127}, {kMicDistance, 0},
+    {kMicAngle, 0},       {kDopplerIntensity, 0}, {kHornEq, 127},   {kFrontStop, 0}, {kRunStop, 1},
+    {kReverbLevel, 127},  {kReverbDecay, 127},    {kReverbDamp, 0}, {kRotaryOn, 1},  {kBypass, 0}};
 } // namespace
 
 TEST(HostContract, AnyBlockSizeAtAnyRateStaysBounded)
@@ -91,11 +91,11 @@ TEST(HostContract, PreparingTwiceKeepsTheCoreAndTheValues)
         SetInteger(*p, kReverbPreDelay, 100);
         int64_t position = 0;
         RunBlock(*p, 256, position);
-        const auto* core = p->GetSignalChain().reverb.get();
+        const auto* core = p->GetSignalChain().Reverb();
 
         p->prepareToPlay(rate, 512);
         p->prepareToPlay(rate, 4096);
-        EXPECT_EQ(p->GetSignalChain().reverb.get(), core);
+        EXPECT_EQ(p->GetSignalChain().Reverb(), core);
         EXPECT_TRUE(EveryDspValueIsTheParameters(*p));
         EXPECT_EQ(RunBlock(*p, 4096, position), 0);
     }
@@ -240,9 +240,14 @@ TEST(HostContract, NonFiniteInputNeverLeavesThePluginAndSoundRecovers)
 {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    struct Garbage { const char* name; float left, right; int every; };
-    const Garbage cases[] = {{"NaN both", kNaN, kNaN, 1},    {"+inf left", kInf, 0.0f, 1},
-                             {"-inf right", 0.0f, -kInf, 1}, {"inf - inf", kInf, -kInf, 1},
+    struct Garbage
+    {
+        const char* name;
+        float left, right;
+        int every;
+    };
+    const Garbage cases[] = {{"NaN both", kNaN, kNaN, 1},       {"+inf left", kInf, 0.0f, 1},
+                             {"-inf right", 0.0f, -kInf, 1},    {"inf - inf", kInf, -kInf, 1},
                              {"one NaN in 97", kNaN, 0.5f, 97}, {"max float", 3.4e38f, 3.4e38f, 1}};
     for (double rate : {44100.0, 48000.0, 96000.0, 32000.0})
         for (const auto& c : cases)
@@ -352,7 +357,11 @@ TEST(HostContract, AThousandInstancesComeAndGo)
 // wrapper would write its enabled port into a declared bypass every block.
 TEST(HostContract, BypassIsTheHostsBypassExceptInLv2)
 {
-    struct Case { juce::AudioProcessor::WrapperType wrapper; bool declared; };
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        bool declared;
+    };
     const Case cases[] = {
         {juce::AudioProcessor::wrapperType_VST3, true},
         {juce::AudioProcessor::wrapperType_Standalone, true},

@@ -36,7 +36,10 @@ protected:
         EXPECT_TRUE(midi.isEmpty());
     }
 
-    void ControlChange(int channel, int controller, int value) { Send({juce::MidiMessage::controllerEvent(channel, controller, value)}); }
+    void ControlChange(int channel, int controller, int value)
+    {
+        Send({juce::MidiMessage::controllerEvent(channel, controller, value)});
+    }
     void Pedal(int value) { ControlChange(1, 64, value); }
 
     int Value(int index) const { return IntegerValue(*p, index); }
@@ -52,9 +55,15 @@ constexpr int kSlow = 0, kFast = 1;
 TEST_F(MidiControl, ModWheelIsAThreeZoneSwitch)
 {
     Create();
-    struct Case { int value; int slowFast; int runStop; };
+    struct Case
+    {
+        int value;
+        int slowFast;
+        int runStop;
+    };
     // Starting fast and braked shows which switch each zone touches.
-    const Case cases[] = {{0, kSlow, 0}, {31, kSlow, 0}, {32, kFast, 1}, {95, kFast, 1}, {96, kFast, 0}, {127, kFast, 0}};
+    const Case cases[] = {{0, kSlow, 0},  {31, kSlow, 0}, {32, kFast, 1},
+                          {95, kFast, 1}, {96, kFast, 0}, {127, kFast, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
@@ -67,8 +76,8 @@ TEST_F(MidiControl, ModWheelIsAThreeZoneSwitch)
         EXPECT_EQ(Dsp(kRunStop), c.runStop);
     }
     ControlChange(5, 1, 0);
-    EXPECT_EQ(p->GetSignalChain().selectedSpeed, CZelRotaryFx::kSpeedSlow);
-    EXPECT_TRUE(p->GetSignalChain().running);
+    EXPECT_EQ(p->GetSignalChain().SelectedSpeed(), CZelRotaryFx::kSpeedSlow);
+    EXPECT_TRUE(p->GetSignalChain().Running());
 }
 
 TEST_F(MidiControl, DefaultControllersSetTheirParameters)
@@ -196,12 +205,12 @@ TEST_F(MidiControl, EventsApplyInOrderAndAreDroppedWhileTheDspIsBusy)
           juce::MidiMessage::controllerEvent(1, 7, 20)});
     EXPECT_EQ(Value(kVolume), 20);
 
-    auto& chain = const_cast<SignalChain&>(p->GetSignalChain());
-    chain.dspBusy = true;
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 30), 0);
-    p->processMidi(midi);
-    chain.dspBusy = false;
+    {
+        const auto busy = p->GetSignalChain().HoldBusy();
+        p->processMidi(midi);
+    }
     EXPECT_TRUE(midi.isEmpty());
     EXPECT_EQ(Value(kVolume), 20);
 }

@@ -93,8 +93,14 @@ TEST(Processor, ValueModelRoundTripsEveryInteger)
         int n;
     };
     const Case cases[] = {
-        {127, 64.0f / 127.0f, 64}, {1, 0.5f, 0},     {1, 1.0f, 1},         {1, 0.99999f, 0},
-        {127, 1.5f, 190},          {127, -0.5f, -63}, {127, 1e30f, INT32_MAX}, {127, std::nanf(""), INT32_MAX},
+        {127, 64.0f / 127.0f, 64},
+        {1, 0.5f, 0},
+        {1, 1.0f, 1},
+        {1, 0.99999f, 0},
+        {127, 1.5f, 190},
+        {127, -0.5f, -63},
+        {127, 1e30f, INT32_MAX},
+        {127, std::nanf(""), INT32_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToIntegerValue(c.max, c.v), c.n) << c.max << " " << c.v;
@@ -145,10 +151,10 @@ TEST(Processor, OutOfRangeValuesAreStoredButNotDispatched)
     // A switch reaches the DSP as on only at 1.0.
     p->parameters[kRotaryOn]->setValue(0.5f);
     RunSilentBlock(*p);
-    EXPECT_FALSE(chain.rotaryOn);
+    EXPECT_FALSE(chain.RotaryOn());
     p->parameters[kRotaryOn]->setValue(1.0f);
     RunSilentBlock(*p);
-    EXPECT_TRUE(chain.rotaryOn);
+    EXPECT_TRUE(chain.RotaryOn());
 }
 
 TEST(Processor, ChangesFromAnotherThreadArriveInOrderAtTheNextBlock)
@@ -168,7 +174,7 @@ TEST(Processor, ChangesFromAnotherThreadArriveInOrderAtTheNextBlock)
     EXPECT_EQ(chain.LastValue(kVolume), 64); // not before the block
     RunSilentBlock(*p);
     EXPECT_EQ(chain.LastValue(kVolume), 127);
-    EXPECT_FALSE(chain.bypassed); // on, then off: in that order
+    EXPECT_FALSE(chain.Bypassed()); // on, then off: in that order
 }
 
 TEST(Processor, BurstLargerThanTheQueueKeepsEveryFinalValue)
@@ -229,7 +235,7 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     // input gives the same output.
     // (Noises stays at 0: the wind follows the speed range as of the last
     // speed change, which depends on the order the values arrive in.)
-    const std::pair<int, int> settings[] = {{kDrive, 90}, {kSlowFast, 1}, {kReverbPreDelay, 5}, {kVolume, 100},
+    const std::pair<int, int> settings[] = {{kDrive, 90},    {kSlowFast, 1},  {kReverbPreDelay, 5}, {kVolume, 100},
                                             {kCabinet, 100}, {kMicAngle, 10}, {kRotaryOn, 1}};
     auto a = MakeProcessor();
     a->prepareToPlay(44100.0, 512);
@@ -238,12 +244,12 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     RunSilentBlock(*a);
 
     a->prepareToPlay(88200.0, 512); // same working rate: nothing re-sent
-    EXPECT_EQ(a->GetSignalChain().workingSampleRate, 44100.0f);
+    EXPECT_EQ(a->GetSignalChain().WorkingSampleRate(), 44100.0f);
     EXPECT_EQ(a->getLatencySamples(), a->GetSignalChain().LatencyFrames());
     EXPECT_GT(a->getLatencySamples(), 0);
 
     a->prepareToPlay(48000.0, 512);
-    EXPECT_EQ(a->GetSignalChain().workingSampleRate, 48000.0f);
+    EXPECT_EQ(a->GetSignalChain().WorkingSampleRate(), 48000.0f);
     EXPECT_EQ(a->getLatencySamples(), 0);
 
     auto b = MakeProcessor();

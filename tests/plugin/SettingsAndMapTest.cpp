@@ -13,9 +13,21 @@ using namespace NALU52param;
 TEST(UserDataXml, ParseIntReadsLikeAtoi)
 {
     const std::pair<const char*, int> cases[] = {
-        {"42", 42},        {"  -7", -7},        {"+5", 5},   {"\t\n12", 12}, {"12abc", 12}, {"3.9", 3},
-        {"abc", 0},        {"", 0},             {"- 5", 0},  {" 0x10", 0},   {"--1", 0},    {"007", 7},
-        {"2147483647", INT_MAX}, {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN},
+        {"42", 42},
+        {"  -7", -7},
+        {"+5", 5},
+        {"\t\n12", 12},
+        {"12abc", 12},
+        {"3.9", 3},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {" 0x10", 0},
+        {"--1", 0},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
     };
     for (auto [text, expected] : cases)
         EXPECT_EQ(UserDataXml::ParseInt(text), expected) << '"' << text << '"';
@@ -24,8 +36,10 @@ TEST(UserDataXml, ParseIntReadsLikeAtoi)
 TEST(UserDataXml, ParseDoubleReadsLikeTheFrameworkAndHoldsHugeExponentsAtTheEnds)
 {
     // Texts the framework reads well give what it gives, bit for bit.
-    const char* ordinary[] = {"0.25", "  -0.5", "+1", "0.50393700787401574803", "1e-3", "2.5E+2", "7e", "3e-",
-                              "1e308",  "1e-320", "12abc", "abc", "", "0e400", "1e0400", ".5e-0001"};
+    const char* ordinary[] = {"0.25",  "  -0.5", "+1",     "0.50393700787401574803",
+                              "1e-3",  "2.5E+2", "7e",     "3e-",
+                              "1e308", "1e-320", "12abc",  "abc",
+                              "",      "0e400",  "1e0400", ".5e-0001"};
     for (const char* text : ordinary)
     {
         const double framework = juce::String(text).getDoubleValue();
@@ -35,8 +49,8 @@ TEST(UserDataXml, ParseDoubleReadsLikeTheFrameworkAndHoldsHugeExponentsAtTheEnds
     // Exponents whose digits overflow an int (the framework's reader adds
     // them up in one) are out of any double's range: infinity or zero.
     const std::pair<const char*, double> huge[] = {
-        {"1e2147483648", HUGE_VAL},          {"-1e21474836470", -HUGE_VAL}, {"1e-99999999999", 0.0},
-        {"1e214748364730V", HUGE_VAL},       {"5E+000000000000000000001", 50.0},
+        {"1e2147483648", HUGE_VAL},    {"-1e21474836470", -HUGE_VAL},      {"1e-99999999999", 0.0},
+        {"1e214748364730V", HUGE_VAL}, {"5E+000000000000000000001", 50.0},
     };
     for (auto [text, expected] : huge)
         EXPECT_EQ(UserDataXml::ParseDouble(text), expected) << '"' << text << '"';
@@ -83,7 +97,8 @@ TEST(Settings, ReadsEachSettingIgnoringTheCaseOfElementNamesOnly)
 
 TEST(Settings, OutputLevelSetsTheGainInStepsOfAQuarterOctave)
 {
-    const std::pair<int, float> cases[] = {{0, 0.70710677f}, {1, 0.84089643f}, {2, 1.0f}, {3, 1.1892071f}, {4, 1.4142135f}};
+    const std::pair<int, float> cases[] = {
+        {0, 0.70710677f}, {1, 0.84089643f}, {2, 1.0f}, {3, 1.1892071f}, {4, 1.4142135f}};
     for (auto [level, gain] : cases)
     {
         Settings s;
@@ -95,11 +110,12 @@ TEST(Settings, OutputLevelSetsTheGainInStepsOfAQuarterOctave)
 TEST(Settings, TheProcessorAppliesThemBeforeTheFirstBlock)
 {
     TestDataFolder folder;
-    folder.Write(Settings::kFileName, R"(<KX7SETTINGS><SETTING ID="glb_ewt" Value="1"/><SETTING ID="glb_olv" Value="0"/></KX7SETTINGS>)");
+    folder.Write(Settings::kFileName,
+                 R"(<KX7SETTINGS><SETTING ID="glb_ewt" Value="1"/><SETTING ID="glb_olv" Value="0"/></KX7SETTINGS>)");
     auto p = folder.MakeProcessor();
     EXPECT_EQ(p->settings.editWindowOnTop, 1);
     EXPECT_EQ(p->settings.receiveProgramChange, 0);
-    EXPECT_EQ(p->GetSignalChain().outputLevelGain, 0.70710677f);
+    EXPECT_EQ(p->GetSignalChain().OutputLevelGain(), 0.70710677f);
 }
 
 TEST(MidiMap, DefaultsFollowTheTable)
@@ -131,14 +147,17 @@ TEST(MidiMap, FileReplacesWholeEntriesAndIgnoresTheRest)
     MidiMap map;
     map.Read(folder.File(MidiMap::kFileName));
 
-    struct Expected { int index; MidiMapEntry entry; };
+    struct Expected
+    {
+        int index;
+        MidiMapEntry entry;
+    };
     const Expected cases[] = {
-        {kDrive, {20, 3, 10, 90}},
-        {kReverbLevel, {31, 0, 5, 6}},  // the later element replaces the whole entry
-        {kVolume, {0, 2, 0, 127}},      // no "CC": controller 0
-        {kHornSlow, {0, 0, 0, 127}},    // a non-numeric value reads as 0
-        {kBassSlow, {21, 0, 0, 0}},     // no "Min"/"Max": an empty range
-        {kRotaryOn, {85, 0, 0, 127}},   // other elements are ignored
+        {kDrive, {20, 3, 10, 90}},    {kReverbLevel, {31, 0, 5, 6}}, // the later element replaces the whole entry
+        {kVolume, {0, 2, 0, 127}},                                   // no "CC": controller 0
+        {kHornSlow, {0, 0, 0, 127}},                                 // a non-numeric value reads as 0
+        {kBassSlow, {21, 0, 0, 0}},                                  // no "Min"/"Max": an empty range
+        {kRotaryOn, {85, 0, 0, 127}},                                // other elements are ignored
         {kSlowFast, {1, 0, 0, 127}},
     };
     for (const auto& c : cases)
@@ -166,13 +185,17 @@ TEST(MidiMap, WrongRootOrMalformedFileKeepsTheDefaults)
 
 TEST(MidiMap, MapValueCoversRangeInversionAndEmptyRanges)
 {
-    struct Case { MidiMapEntry entry; int x; int out; };
+    struct Case
+    {
+        MidiMapEntry entry;
+        int x;
+        int out;
+    };
     const Case cases[] = {
-        {{1, 0, 0, 127}, 0, 0},     {{1, 0, 0, 127}, 100, 100}, {{1, 0, 0, 127}, 127, 127},
-        {{1, 0, 20, 100}, 0, 0},    {{1, 0, 20, 100}, 20, 0},   {{1, 0, 20, 100}, 60, 63},
-        {{1, 0, 20, 100}, 100, 127}, {{1, 0, 20, 100}, 127, 127},
-        {{1, 0, 127, 0}, 0, 127},   {{1, 0, 127, 0}, 127, 0},   {{1, 0, 127, 0}, 64, 63},
-        {{1, 0, -100000, 100000}, 127, 63},
+        {{1, 0, 0, 127}, 0, 0},      {{1, 0, 0, 127}, 100, 100},  {{1, 0, 0, 127}, 127, 127},
+        {{1, 0, 20, 100}, 0, 0},     {{1, 0, 20, 100}, 20, 0},    {{1, 0, 20, 100}, 60, 63},
+        {{1, 0, 20, 100}, 100, 127}, {{1, 0, 20, 100}, 127, 127}, {{1, 0, 127, 0}, 0, 127},
+        {{1, 0, 127, 0}, 127, 0},    {{1, 0, 127, 0}, 64, 63},    {{1, 0, -100000, 100000}, 127, 63},
     };
     for (const auto& c : cases)
     {
@@ -192,7 +215,8 @@ TEST(MidiMap, MapValueCoversRangeInversionAndEmptyRanges)
 TEST(MidiMap, TheProcessorReadsItsDataFolder)
 {
     TestDataFolder folder;
-    folder.Write(MidiMap::kFileName, R"(<KX7MIDIMAP><PARAM ID="rot_am" CC="12" Channel="0" Min="0" Max="127"/></KX7MIDIMAP>)");
+    folder.Write(MidiMap::kFileName,
+                 R"(<KX7MIDIMAP><PARAM ID="rot_am" CC="12" Channel="0" Min="0" Max="127"/></KX7MIDIMAP>)");
     auto p = folder.MakeProcessor();
     EXPECT_EQ(p->midiMap[kAmbience].cc, 12);
     EXPECT_EQ(p->midiMap[kVolume].cc, 7);
