@@ -6,7 +6,7 @@
 namespace EditorSize
 {
 constexpr int kDefault = 100;
-constexpr int kChoices[] = { 100, 125, 150, 175, 200 };
+constexpr int kChoices[] = {100, 125, 150, 175, 200};
 
 // The settings file and the state may give any whole percent in this range;
 // anything else is ignored.

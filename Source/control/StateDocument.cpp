@@ -24,8 +24,8 @@ juce::String FormatValue(float value)
     // separator is always a point. The buffer holds any float in this form
     // (up to 39 integer digits, a sign, a point and 20 decimals).
     char text[80];
-    const auto result = std::to_chars(text, text + sizeof(text) - 1, static_cast<double>(value),
-                                      std::chars_format::fixed, 20);
+    const auto result =
+        std::to_chars(text, text + sizeof(text) - 1, static_cast<double>(value), std::chars_format::fixed, 20);
     *result.ptr = 0;
     return text;
 }
@@ -69,7 +69,8 @@ std::optional<int> Read(const void* data, int sizeInBytes, const std::function<v
     const int textBytes = juce::jmin(length, sizeInBytes - kHeaderSize);
     // Decoded with a check: bytes that are not well-formed UTF-8 (read as
     // Latin-1) would otherwise send the framework past the end of the block.
-    const auto root = UserDataXml::ParseDocument(UserDataXml::DecodeText(bytes + kHeaderSize, static_cast<size_t>(textBytes)));
+    const auto root =
+        UserDataXml::ParseDocument(UserDataXml::DecodeText(bytes + kHeaderSize, static_cast<size_t>(textBytes)));
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("ZelROTARYPRESET"))
         return std::nullopt;
 

@@ -138,9 +138,9 @@ double ParseDouble(const juce::String& text)
     juce::juce_wchar previous = 0, beforePrevious = 0;
     while (!p.isEmpty())
     {
-        const bool exponentStart = previous == 'e' || previous == 'E'
-                                   || ((previous == '+' || previous == '-')
-                                       && (beforePrevious == 'e' || beforePrevious == 'E'));
+        const bool exponentStart =
+            previous == 'e' || previous == 'E'
+            || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E'));
         if (exponentStart && p.isDigit())
         {
             while (*p == '0')

@@ -75,5 +75,6 @@ inline void Transpose(Float4& a, Float4& b, Float4& c, Float4& d)
 inline float Choose(bool c, float a, float b)
 {
     const uint32_t mask = 0u - static_cast<uint32_t>(c);
-    return __builtin_bit_cast(float, (__builtin_bit_cast(uint32_t, a) & mask) | (__builtin_bit_cast(uint32_t, b) & ~mask));
+    return __builtin_bit_cast(float,
+                              (__builtin_bit_cast(uint32_t, a) & mask) | (__builtin_bit_cast(uint32_t, b) & ~mask));
 }

@@ -24,8 +24,8 @@ ZelAboutScreen::ZelAboutScreen(juce::Time date) : buildDate(date)
 void ZelAboutScreen::Show()
 {
     aboutText = juce::String(kCredits) + "\r" + kRotaryVersion + " - " + kDriveVersion;
-    lblVersionInfo.setText(juce::String("Version: ") + JucePlugin_VersionString + " - build date: "
-                               + FormatBuildDate(buildDate) + " " + aboutText,
+    lblVersionInfo.setText(juce::String("Version: ") + JucePlugin_VersionString
+                               + " - build date: " + FormatBuildDate(buildDate) + " " + aboutText,
                            juce::dontSendNotification);
     toFront(true);
     aboutAnimator.fadeIn(this, kFadeMs);

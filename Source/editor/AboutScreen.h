@@ -30,7 +30,7 @@ public:
     // month and the year.
     static juce::String FormatBuildDate(juce::Time date);
 
-    juce::Label lblVersionInfo { "lblVersionInfo" };
+    juce::Label lblVersionInfo{"lblVersionInfo"};
     juce::String aboutText;
     juce::ComponentAnimator aboutAnimator;
 

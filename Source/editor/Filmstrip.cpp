@@ -21,8 +21,8 @@ void Filmstrip::DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) c
         return;
     const int sourceX = isHorizontal ? k * frameWidth : 0;
     const int sourceY = isHorizontal ? 0 : k * frameHeight;
-    g.drawImage(filmStrip, dest.getX(), dest.getY(), dest.getWidth(), dest.getHeight(),
-                sourceX, sourceY, frameWidth, frameHeight);
+    g.drawImage(filmStrip, dest.getX(), dest.getY(), dest.getWidth(), dest.getHeight(), sourceX, sourceY, frameWidth,
+                frameHeight);
 }
 
 void FilmstripButton::setImage(const juce::Image& image, int frames, bool horizontal, int density)
@@ -65,7 +65,7 @@ void FilmstripSlider::paint(juce::Graphics& g)
     // A value box below the knob takes its height off both sides, keeping
     // a square knob square.
     const int inset = getTextBoxPosition() == juce::Slider::TextBoxBelow ? getTextBoxHeight() : 0;
-    strip.DrawFrame(g, FrameIndex(), { getWidth() - inset, getHeight() - inset });
+    strip.DrawFrame(g, FrameIndex(), {getWidth() - inset, getHeight() - inset});
 }
 
 void Animation::setImage(const juce::Image& image, int frames, bool horizontal, int density)

@@ -17,7 +17,7 @@ struct Filmstrip
     void DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) const;
 
     // The size of one frame in layout pixels, whatever the density.
-    juce::Rectangle<int> FrameBounds() const { return { frameWidth / density, frameHeight / density }; }
+    juce::Rectangle<int> FrameBounds() const { return {frameWidth / density, frameHeight / density}; }
 
     juce::Image filmStrip;
     int numFrames = 0;

@@ -32,8 +32,10 @@ void Show(ZelAboutScreen& aboutScreen, juce::Component& scaledLike)
 {
     // A menu takes its scale from its target component; the area puts it
     // back at the mouse.
-    const auto options = juce::PopupMenu::Options().withTargetComponent(&scaledLike).withTargetScreenArea(
-        juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
+    const auto options =
+        juce::PopupMenu::Options()
+            .withTargetComponent(&scaledLike)
+            .withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
     juce::Component::SafePointer<ZelAboutScreen> screen(&aboutScreen);
     Build().showMenuAsync(options, [screen](int item) { HandleChoice(item, screen.getComponent()); });
 }

@@ -22,7 +22,8 @@ const juce::Colour kProgramTextColour(0xffabab2a);
 } // namespace
 
 ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p)
-    : juce::AudioProcessorEditor(p), rotaryProcessor(p)
+    : juce::AudioProcessorEditor(p),
+      rotaryProcessor(p)
 {
     aboutScreen.setSize(kWidth, kHeight);
 
@@ -38,7 +39,7 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
 
     CreateImgButton(nextButton, 424, 4);
     CreateImgButton(prevButton, 424, 28);
-    for (auto* arrow : { &nextButton, &prevButton })
+    for (auto* arrow : {&nextButton, &prevButton})
         arrow->setRepeatSpeed(kRepeatInitialMs, kRepeatMs, -1);
     nextButton.onClick = [this] { ShiftProgram(1); };
     prevButton.onClick = [this] { ShiftProgram(0); };
@@ -135,7 +136,7 @@ void ZelRotaryAudioProcessorEditor::LoadPictures(int density)
     give(editButton, EditorImage::edit, kButtonFrames);
     give(bypassButton, EditorImage::bypass, kButtonFrames);
     give(helpButton, EditorImage::help, kButtonFrames);
-    for (auto* knob : { &volumeKnob, &driveKnob, &reverbKnob })
+    for (auto* knob : {&volumeKnob, &driveKnob, &reverbKnob})
         give(*knob, EditorImage::knob, kKnobFrames);
     give(speedSwitch, EditorImage::speedLever, kSpeedFrames);
     aboutScreen.SetPictureDensity(density);

@@ -61,12 +61,12 @@ public:
     static constexpr int kWidth = 680;
     static constexpr int kHeight = 229;
 
-    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    juce::TooltipWindow tooltipWindow{nullptr, 700};
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     ZelRotaryAudioProcessor& rotaryProcessor;
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
-    EditGestures gestures { rotaryProcessor };
+    EditGestures gestures{rotaryProcessor};
     juce::Label programLabel;
     FilmstripButton nextButton;
     FilmstripButton prevButton;
@@ -81,7 +81,7 @@ public:
     Animation hornAnimation;
     Animation bassAnimation;
     std::unique_ptr<UI_Timer> uiTimer;
-    EditWindowController editWindow { rotaryProcessor };
+    EditWindowController editWindow{rotaryProcessor};
 
 private:
     void CreateImgButton(FilmstripButton& button, int x, int y);

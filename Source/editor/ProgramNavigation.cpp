@@ -7,7 +7,8 @@ void ZelRotaryAudioProcessorEditor::ShiftProgram(int up)
         rotaryProcessor.setCurrentProgram(current + 1);
     else if (up == 0 && current > 0)
         rotaryProcessor.setCurrentProgram(current - 1);
-    programLabel.setText(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()), juce::dontSendNotification);
+    programLabel.setText(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()),
+                         juce::dontSendNotification);
 }
 
 void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
@@ -19,11 +20,10 @@ void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 
     // Asynchronous: the host may close the editor while the menu is open.
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel),
-                       [editor](int result) {
-                           if (editor != nullptr && result != 0)
-                               editor->SelectProgram(result - 1);
-                       });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel), [editor](int result) {
+        if (editor != nullptr && result != 0)
+            editor->SelectProgram(result - 1);
+    });
 }
 
 void ZelRotaryAudioProcessorEditor::SelectProgram(int index)

@@ -21,7 +21,10 @@
 #include <string.h>
 #include <time.h>
 
-enum { kBlock = 512 };
+enum
+{
+    kBlock = 512
+};
 
 static double Seconds(clockid_t clock)
 {

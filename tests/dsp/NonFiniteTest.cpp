@@ -16,8 +16,7 @@ struct Chain
 {
     SignalChain chain;
     double rate;
-    explicit Chain(std::initializer_list<std::pair<int, int>> settings = {}, double hostRate = 44100.0)
-        : rate(hostRate)
+    explicit Chain(std::initializer_list<std::pair<int, int>> settings = {}, double hostRate = 44100.0) : rate(hostRate)
     {
         StartAtDefaults(chain, hostRate);
         for (auto [i, n] : settings)
@@ -47,10 +46,22 @@ struct Chain
     }
 };
 
-float Silence(int) { return 0.0f; }
-float Tone(int i) { return 0.3f * std::sin(0.0627f * static_cast<float>(i)); }
-float NaNs(int) { return std::numeric_limits<float>::quiet_NaN(); }
-float Infinities(int i) { return i % 2 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(); }
+float Silence(int)
+{
+    return 0.0f;
+}
+float Tone(int i)
+{
+    return 0.3f * std::sin(0.0627f * static_cast<float>(i));
+}
+float NaNs(int)
+{
+    return std::numeric_limits<float>::quiet_NaN();
+}
+float Infinities(int i)
+{
+    return i % 2 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+}
 } // namespace
 
 TEST(NonFinite, GarbageInputNeverPoisonsTheModel)
@@ -75,8 +86,14 @@ TEST(NonFinite, RunawayTubeFeedbackStaysBoundedAndFinite)
     // The loop's highest-gain corner: horn braked at rest, full treble,
     // close microphones, no Doppler smearing. Left alone it reaches infinity
     // within seconds, from the filters' tiny offsets alone.
-    Chain c({{kTubeFeedback, 127}, {kBalance, 127}, {kMicDistance, 0}, {kMicAngle, 0}, {kDopplerIntensity, 0},
-             {kHornEq, 127}, {kFrontStop, 0}, {kRunStop, 1}});
+    Chain c({{kTubeFeedback, 127},
+             {kBalance, 127},
+             {kMicDistance, 0},
+             {kMicAngle, 0},
+             {kDopplerIntensity, 0},
+             {kHornEq, 127},
+             {kFrontStop, 0},
+             {kRunStop, 1}});
     EXPECT_LE(c.Run(20.0, Silence), 1.0f);
     EXPECT_LE(c.Run(5.0, Tone), 1.0f);
 }

@@ -11,13 +11,13 @@ TEST(ResonantLowpass, CoefficientsAreLimitedAndScaledToTheWorkingRate)
         float k, q, rateScale, f, fb;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, 1.0f, 0.9999f, 0.0f},          // upper limit at 44100
-        {0.00001f, 0.0f, 1.0f, 0.0001f, 0.0f},      // lower limit
-        {-1.0f, 0.3f, 1.0f, 0.0001f, 0.6000300f},   // raised first, fb from the limited f
-        {0.1f, 0.0f, 0.91875f, 0.091875f, 0.0f},    // 48000
-        {1.0f, 0.0f, 0.91875f, 0.91875f, 0.0f},     // k = 1 at 48000 stays below the limit
-        {0.5f, 0.5f, 1.0f, 0.5f, 1.5f},             // q / (1 - f) + q
-        {2.0f, 0.5f, 0.91875f, 0.9999f, 5000.5f},   // limited above, huge resonance gain
+        {1.0f, 0.0f, 1.0f, 0.9999f, 0.0f},        // upper limit at 44100
+        {0.00001f, 0.0f, 1.0f, 0.0001f, 0.0f},    // lower limit
+        {-1.0f, 0.3f, 1.0f, 0.0001f, 0.6000300f}, // raised first, fb from the limited f
+        {0.1f, 0.0f, 0.91875f, 0.091875f, 0.0f},  // 48000
+        {1.0f, 0.0f, 0.91875f, 0.91875f, 0.0f},   // k = 1 at 48000 stays below the limit
+        {0.5f, 0.5f, 1.0f, 0.5f, 1.5f},           // q / (1 - f) + q
+        {2.0f, 0.5f, 0.91875f, 0.9999f, 5000.5f}, // limited above, huge resonance gain
     };
     for (const auto& c : cases)
     {

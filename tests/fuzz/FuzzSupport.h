@@ -62,8 +62,9 @@ inline void RunBlock(ZelRotaryAudioProcessor& p, int numSamples, juce::MidiBuffe
 // "Settings.xml" with program changes on and the given sustain pedal mode.
 inline void WriteMidiSettings(int pedalMode)
 {
-    const auto settings = juce::String("<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><SETTING ID=\"glb_c64\" Value=\"")
-                          + juce::String(pedalMode) + "\"/></KX7SETTINGS>";
+    const auto settings =
+        juce::String("<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><SETTING ID=\"glb_c64\" Value=\"")
+        + juce::String(pedalMode) + "\"/></KX7SETTINGS>";
     WriteUserFile(Settings::kFileName, settings.toRawUTF8(), settings.getNumBytesAsUTF8());
 }
 

@@ -24,7 +24,8 @@ struct Reader
     size_t size;
 
     bool Has(size_t n) const { return size >= n; }
-    template <typename T> T Take()
+    template <typename T>
+    T Take()
     {
         T value{};
         std::memcpy(&value, data, sizeof(T));

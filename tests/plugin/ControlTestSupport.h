@@ -12,10 +12,7 @@
 class TestDataFolder
 {
 public:
-    TestDataFolder() : folder(juce::File::createTempFile("zel-data"))
-    {
-        folder.createDirectory();
-    }
+    TestDataFolder() : folder(juce::File::createTempFile("zel-data")) { folder.createDirectory(); }
     ~TestDataFolder() { folder.deleteRecursively(); }
 
     juce::File File(const char* name) const { return folder.getChildFile(name); }
@@ -34,7 +31,8 @@ private:
 // A bank in memory: every record zero, the first one tagged.
 struct TestBank
 {
-    std::vector<ZelPrograms::ProgramRecord> records = std::vector<ZelPrograms::ProgramRecord>(ZelPrograms::kNumPrograms);
+    std::vector<ZelPrograms::ProgramRecord> records =
+        std::vector<ZelPrograms::ProgramRecord>(ZelPrograms::kNumPrograms);
 
     TestBank()
     {

@@ -7,10 +7,10 @@
 TEST(EditorAbout, BuildDateReadsDayMonthYear)
 {
     const std::pair<juce::Time, const char*> cases[] = {
-        { juce::Time(2031, 2, 5, 0, 0), "5 Mar 2031" },
-        { juce::Time(2018, 9, 13, 23, 59), "13 Oct 2018" },
-        { juce::Time(2024, 0, 1, 0, 0), "1 Jan 2024" },
-        { juce::Time(2025, 11, 31, 12, 0), "31 Dec 2025" },
+        {juce::Time(2031, 2, 5, 0, 0), "5 Mar 2031"},
+        {juce::Time(2018, 9, 13, 23, 59), "13 Oct 2018"},
+        {juce::Time(2024, 0, 1, 0, 0), "1 Jan 2024"},
+        {juce::Time(2025, 11, 31, 12, 0), "31 Dec 2025"},
     };
     for (const auto& [date, text] : cases)
         EXPECT_EQ(ZelAboutScreen::FormatBuildDate(date), text);
@@ -58,9 +58,9 @@ TEST(EditorAbout, ClickAboveTheTextHidesItClickOnTheTextDoesNot)
     EXPECT_EQ(screen.getComponentAt(340, 100), &screen);
 
     // A click during the fade-in hides it at once.
-    screen.mouseDown(editortest::MakeMouseEvent(screen, { 340.0f, 100.0f }));
+    screen.mouseDown(editortest::MakeMouseEvent(screen, {340.0f, 100.0f}));
     EXPECT_FALSE(screen.isVisible());
-    screen.mouseDown(editortest::MakeMouseEvent(screen, { 340.0f, 100.0f }));
+    screen.mouseDown(editortest::MakeMouseEvent(screen, {340.0f, 100.0f}));
     EXPECT_FALSE(screen.isVisible());
 }
 
@@ -77,7 +77,7 @@ TEST(EditorHelp, MenuOffersManualSupportAndAbout)
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
         const auto& item = it.getItem();
-        seen.push_back({ item.itemID, item.text, item.isSectionHeader, item.isSeparator });
+        seen.push_back({item.itemID, item.text, item.isSectionHeader, item.isSeparator});
         if (item.itemID != 0)
         {
             EXPECT_TRUE(item.isEnabled);
@@ -101,7 +101,8 @@ TEST(EditorHelp, ItemsOpenTheVendorPagesOverHttps)
 {
     const juce::String host = juce::URL(ZEL_VENDOR_WEBSITE).getDomain();
     ASSERT_TRUE(host.isNotEmpty());
-    EXPECT_EQ(HelpMenu::AddressFor(HelpMenu::manual).toString(true), "https://" + host + "/?a=downloads&d=pdf&PID=KX72");
+    EXPECT_EQ(HelpMenu::AddressFor(HelpMenu::manual).toString(true),
+              "https://" + host + "/?a=downloads&d=pdf&PID=KX72");
     EXPECT_EQ(HelpMenu::AddressFor(HelpMenu::support).toString(true), "https://" + host + "/?a=support");
     EXPECT_TRUE(HelpMenu::AddressFor(HelpMenu::about).isEmpty());
 }

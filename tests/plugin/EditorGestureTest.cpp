@@ -46,7 +46,8 @@ std::set<int> GestureParams(const std::vector<Event>& events, std::string& fault
 
 int CountSets(const std::vector<Event>& events)
 {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::set; }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::set; }));
 }
 
 class EditorGestures : public testing::Test
@@ -88,7 +89,8 @@ TEST_F(EditorGestures, EachMouseInteractionIsOneGesturePerParameter)
         int minEdits;
         std::vector<std::pair<int, float>> finalValues;
     };
-    const auto onEditor = [](EditorGestures& t, const std::function<void(MouseOnWindow&, ZelRotaryAudioProcessorEditor&)>& f) {
+    const auto onEditor = [](EditorGestures& t,
+                             const std::function<void(MouseOnWindow&, ZelRotaryAudioProcessorEditor&)>& f) {
         MouseOnWindow mouse(*t.editor);
         f(mouse, *t.editor);
     };
@@ -100,59 +102,71 @@ TEST_F(EditorGestures, EachMouseInteractionIsOneGesturePerParameter)
         f(mouse, mouse.CentreOf(t.PanelControl(id)));
     };
     const Case cases[] = {
-        { "drag VOLUME up",
-          [&](EditorGestures& t) {
-              onEditor(t, [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) {
-                  const auto c = m.CentreOf(e.volumeKnob);
-                  m.Drag(c, c.translated(0.0f, -32.0f));
-              });
-          },
-          { kVolume }, 2, { { kVolume, static_cast<float>(64.0f / 127.0f + 0.25f) } } },
-        { "click BYPASS on, then off",
-          [&](EditorGestures& t) {
-              onEditor(t, [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) { m.Click(m.CentreOf(e.bypassButton)); });
-          },
-          { kBypass }, 1, { { kBypass, 1.0f } } },
-        { "drag the speed switch from SLOW to FAST",
-          [&](EditorGestures& t) {
-              onEditor(t, [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) {
-                  const auto c = m.CentreOf(e.speedSwitch);
-                  m.Drag(c, c.translated(60.0f, 0.0f));
-              });
-          },
-          { kRunStop, kSlowFast }, 4, { { kRunStop, 0.0f }, { kSlowFast, 1.0f } } },
-        { "drag Horn Slow in the edit window",
-          [&](EditorGestures& t) {
-              onPanel(t, "rot_hs", [](MouseOnWindow& m, juce::Point<float> c) { m.Drag(c, c.translated(-60.0f, 0.0f)); });
-          },
-          { kHornSlow }, 2, {} },
-        { "double-click Horn Slow back to its opening value",
-          [&](EditorGestures& t) {
-              t.processor->parameters[kHornSlow]->setValue(static_cast<float>(64.0 / 127.0));
-              t.OpenEditWindow();
-              t.processor->parameters[kHornSlow]->setValue(0.0f); // moved by the host after the window opened
-              t.editor->uiTimer->timerCallback();
-              onPanel(t, "rot_hs", [](MouseOnWindow& m, juce::Point<float> c) {
-                  m.Click(c);
-                  m.Click(c);
-              });
-          },
-          { kHornSlow }, 1, { { kHornSlow, static_cast<float>(64.0 / 127.0) } } },
-        { "click Rotary ON/OFF",
-          [&](EditorGestures& t) {
-              onPanel(t, "rot_sw", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); });
-          },
-          { kRotaryOn }, 1, { { kRotaryOn, 0.0f } } },
-        { "click Memphis Style",
-          [&](EditorGestures& t) {
-              onPanel(t, "rot_ms", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); });
-          },
-          { kMemphisStyle }, 1, { { kMemphisStyle, 1.0f } } },
-        { "click Front Stop",
-          [&](EditorGestures& t) {
-              onPanel(t, "rot_br", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); });
-          },
-          { kFrontStop }, 1, { { kFrontStop, 0.0f } } },
+        {"drag VOLUME up",
+         [&](EditorGestures& t) {
+             onEditor(t, [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) {
+                 const auto c = m.CentreOf(e.volumeKnob);
+                 m.Drag(c, c.translated(0.0f, -32.0f));
+             });
+         },
+         {kVolume},
+         2,
+         {{kVolume, static_cast<float>(64.0f / 127.0f + 0.25f)}}},
+        {"click BYPASS on, then off",
+         [&](EditorGestures& t) {
+             onEditor(t,
+                      [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) { m.Click(m.CentreOf(e.bypassButton)); });
+         },
+         {kBypass},
+         1,
+         {{kBypass, 1.0f}}},
+        {"drag the speed switch from SLOW to FAST",
+         [&](EditorGestures& t) {
+             onEditor(t, [](MouseOnWindow& m, ZelRotaryAudioProcessorEditor& e) {
+                 const auto c = m.CentreOf(e.speedSwitch);
+                 m.Drag(c, c.translated(60.0f, 0.0f));
+             });
+         },
+         {kRunStop, kSlowFast},
+         4,
+         {{kRunStop, 0.0f}, {kSlowFast, 1.0f}}},
+        {"drag Horn Slow in the edit window",
+         [&](EditorGestures& t) {
+             onPanel(t, "rot_hs",
+                     [](MouseOnWindow& m, juce::Point<float> c) { m.Drag(c, c.translated(-60.0f, 0.0f)); });
+         },
+         {kHornSlow},
+         2,
+         {}},
+        {"double-click Horn Slow back to its opening value",
+         [&](EditorGestures& t) {
+             t.processor->parameters[kHornSlow]->setValue(static_cast<float>(64.0 / 127.0));
+             t.OpenEditWindow();
+             t.processor->parameters[kHornSlow]->setValue(0.0f); // moved by the host after the window opened
+             t.editor->uiTimer->timerCallback();
+             onPanel(t, "rot_hs", [](MouseOnWindow& m, juce::Point<float> c) {
+                 m.Click(c);
+                 m.Click(c);
+             });
+         },
+         {kHornSlow},
+         1,
+         {{kHornSlow, static_cast<float>(64.0 / 127.0)}}},
+        {"click Rotary ON/OFF",
+         [&](EditorGestures& t) { onPanel(t, "rot_sw", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); }); },
+         {kRotaryOn},
+         1,
+         {{kRotaryOn, 0.0f}}},
+        {"click Memphis Style",
+         [&](EditorGestures& t) { onPanel(t, "rot_ms", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); }); },
+         {kMemphisStyle},
+         1,
+         {{kMemphisStyle, 1.0f}}},
+        {"click Front Stop",
+         [&](EditorGestures& t) { onPanel(t, "rot_br", [](MouseOnWindow& m, juce::Point<float> c) { m.Click(c); }); },
+         {kFrontStop},
+         1,
+         {{kFrontStop, 0.0f}}},
     };
     for (const auto& c : cases)
     {
@@ -174,14 +188,13 @@ TEST_F(EditorGestures, EachMouseInteractionIsOneGesturePerParameter)
 TEST_F(EditorGestures, AClickIsBeginEditEnd)
 {
     MouseOnWindow mouse(*editor);
-    for (float expected : { 1.0f, 0.0f })
+    for (float expected : {1.0f, 0.0f})
     {
         host.Clear();
         mouse.Pause();
         mouse.Click(mouse.CentreOf(editor->bypassButton));
-        const std::vector<Event> sequence { { Event::begin, kBypass, 0.0f },
-                                            { Event::set, kBypass, expected },
-                                            { Event::end, kBypass, 0.0f } };
+        const std::vector<Event> sequence{
+            {Event::begin, kBypass, 0.0f}, {Event::set, kBypass, expected}, {Event::end, kBypass, 0.0f}};
         EXPECT_EQ(host.events, sequence);
     }
 }
@@ -194,12 +207,12 @@ TEST_F(EditorGestures, ADragIsOneBeginItsEditsAndOneEnd)
     for (int i = 1; i <= 4; ++i)
         mouse.MoveTo(centre.translated(0.0f, -4.0f * static_cast<float>(i)));
     ASSERT_GE(host.events.size(), 2u);
-    EXPECT_EQ(host.events.front(), (Event { Event::begin, kVolume, 0.0f }));
+    EXPECT_EQ(host.events.front(), (Event{Event::begin, kVolume, 0.0f}));
     EXPECT_NE(host.events.back().kind, Event::end); // still held
     mouse.Release(centre.translated(0.0f, -16.0f));
 
     ASSERT_EQ(host.events.size(), 6u); // begin, four edits, end
-    EXPECT_EQ(host.events.back(), (Event { Event::end, kVolume, 0.0f }));
+    EXPECT_EQ(host.events.back(), (Event{Event::end, kVolume, 0.0f}));
     for (size_t i = 1; i + 1 < host.events.size(); ++i)
         EXPECT_EQ(host.events[i].kind, Event::set);
 
@@ -215,10 +228,10 @@ TEST_F(EditorGestures, SpeedSwitchOpensBothGesturesAndClosesThemAtTheEnd)
     MouseOnWindow mouse(*editor);
     const auto centre = mouse.CentreOf(editor->speedSwitch);
     mouse.Drag(centre, centre.translated(30.0f, 0.0f), 2); // SLOW to STOP, then on to FAST
-    const std::vector<Event> sequence {
-        { Event::begin, kRunStop, 0.0f }, { Event::set, kRunStop, 1.0f },   { Event::begin, kSlowFast, 0.0f },
-        { Event::set, kSlowFast, 0.0f },  { Event::set, kRunStop, 0.0f },    { Event::set, kSlowFast, 1.0f },
-        { Event::end, kSlowFast, 0.0f },  { Event::end, kRunStop, 0.0f },
+    const std::vector<Event> sequence{
+        {Event::begin, kRunStop, 0.0f}, {Event::set, kRunStop, 1.0f}, {Event::begin, kSlowFast, 0.0f},
+        {Event::set, kSlowFast, 0.0f},  {Event::set, kRunStop, 0.0f}, {Event::set, kSlowFast, 1.0f},
+        {Event::end, kSlowFast, 0.0f},  {Event::end, kRunStop, 0.0f},
     };
     EXPECT_EQ(host.events, sequence);
 }
@@ -234,9 +247,9 @@ TEST_F(EditorGestures, AValueTypedIntoTheBoxIsAGestureOfItsOwn)
             box = label;
     ASSERT_NE(box, nullptr);
     box->setText("100", juce::sendNotificationSync);
-    const std::vector<Event> sequence { { Event::begin, kAmbience, 0.0f },
-                                        { Event::set, kAmbience, static_cast<float>(100.0 / 127.0) },
-                                        { Event::end, kAmbience, 0.0f } };
+    const std::vector<Event> sequence{{Event::begin, kAmbience, 0.0f},
+                                      {Event::set, kAmbience, static_cast<float>(100.0 / 127.0)},
+                                      {Event::end, kAmbience, 0.0f}};
     EXPECT_EQ(host.events, sequence);
 }
 
@@ -250,7 +263,7 @@ TEST_F(EditorGestures, ClosingTheWindowMidDragEndsTheGesture)
     mouse.MoveTo(centre.translated(30.0f, 0.0f));
     editor->editWindow.Close();
     std::string fault;
-    EXPECT_EQ(GestureParams(host.events, fault), std::set<int> { kReverbDecay });
+    EXPECT_EQ(GestureParams(host.events, fault), std::set<int>{kReverbDecay});
     EXPECT_EQ(fault, "");
 }
 

@@ -46,11 +46,11 @@ public:
         worker.join();
     }
 
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks{0};
 
 private:
     ZelRotaryAudioProcessor& processor;
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread worker;
 };
 

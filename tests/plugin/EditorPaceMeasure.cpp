@@ -55,7 +55,7 @@ TEST(EditorPace, DISABLED_MeasurePaceAt200Percent)
     editor.bassAnimation.setCachedComponentImage(bass);
 
     // The rotors turn as the audio thread runs blocks; the editor reads them.
-    std::atomic<bool> running { true };
+    std::atomic<bool> running{true};
     std::thread audio([&] {
         juce::AudioBuffer<float> buffer(2, 512);
         juce::MidiBuffer midi;

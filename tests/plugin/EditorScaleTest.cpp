@@ -48,9 +48,8 @@ TEST_F(EditorScale, WindowIsTheLayoutTimesHostScaleTimesPick)
         int width, height, density;
     };
     const Case cases[] = {
-        { 1.0f, 100, 680, 229, 1 },  { 2.0f, 100, 1360, 458, 2 }, { 1.5f, 100, 1020, 344, 2 },
-        { 1.0f, 150, 1020, 344, 2 }, { 1.0f, 125, 850, 287, 2 },  { 2.0f, 150, 2040, 687, 2 },
-        { 0.75f, 100, 510, 172, 1 },
+        {1.0f, 100, 680, 229, 1}, {2.0f, 100, 1360, 458, 2}, {1.5f, 100, 1020, 344, 2}, {1.0f, 150, 1020, 344, 2},
+        {1.0f, 125, 850, 287, 2}, {2.0f, 150, 2040, 687, 2}, {0.75f, 100, 510, 172, 1},
     };
     for (const auto& c : cases)
     {
@@ -66,8 +65,8 @@ TEST_F(EditorScale, WindowIsTheLayoutTimesHostScaleTimesPick)
         EXPECT_EQ(e.volumeKnob.getBounds(), juce::Rectangle<int>(274, 92, 32, 32));
         EXPECT_EQ(e.speedSwitch.getBounds(), juce::Rectangle<int>(274, 176, 120, 40));
         EXPECT_EQ(e.bassAnimation.getBounds(), juce::Rectangle<int>(0, 122, 680, 4));
-        for (const Filmstrip* strip : { &e.volumeKnob.strip, &e.speedSwitch.strip, &e.bypassButton.strip,
-                                        &e.nextButton.strip, &e.hornAnimation.strip })
+        for (const Filmstrip* strip : {&e.volumeKnob.strip, &e.speedSwitch.strip, &e.bypassButton.strip,
+                                       &e.nextButton.strip, &e.hornAnimation.strip})
         {
             EXPECT_EQ(strip->density, c.density);
             EXPECT_EQ(strip->filmStrip.getWidth(), strip->FrameBounds().getWidth() * c.density);
@@ -103,7 +102,7 @@ TEST_F(EditorScale, ControlsAnswerWhereTheyAreDrawn)
         float hostScale;
         juce::Point<float> knobCentre; // in the host's pixels
     };
-    for (const Case& c : { Case { 2.0f, { 580.0f, 216.0f } }, Case { 1.5f, { 435.0f, 162.0f } } })
+    for (const Case& c : {Case{2.0f, {580.0f, 216.0f}}, Case{1.5f, {435.0f, 162.0f}}})
     {
         SCOPED_TRACE(c.hostScale);
         auto& e = Open(c.hostScale);
@@ -112,7 +111,7 @@ TEST_F(EditorScale, ControlsAnswerWhereTheyAreDrawn)
         const float before = processor->parameters[kVolume]->getValue();
 
         // Where the knob would be at 100 % there is only the background.
-        mouse.Drag({ 290.0f, 108.0f }, { 290.0f, 60.0f });
+        mouse.Drag({290.0f, 108.0f}, {290.0f, 60.0f});
         EXPECT_EQ(processor->parameters[kVolume]->getValue(), before);
 
         // 32 host pixels up at 2x are 16 layout pixels: 16 / 128 of the range.
@@ -135,8 +134,9 @@ TEST_F(EditorScale, TooltipsAreShownAtTheEditorsScale)
     // and follows the machine's real pointer (which Wine and other tests on
     // the same display move), so the scale is checked where it comes from.
     auto& e = Open(2.0f);
-    for (juce::Component* c : {static_cast<juce::Component*>(&e.bypassButton), static_cast<juce::Component*>(&e.volumeKnob),
-                               static_cast<juce::Component*>(&e.programLabel)})
+    for (juce::Component* c :
+         {static_cast<juce::Component*>(&e.bypassButton), static_cast<juce::Component*>(&e.volumeKnob),
+          static_cast<juce::Component*>(&e.programLabel)})
         EXPECT_FLOAT_EQ(juce::Component::getApproximateScaleFactorForComponent(c), 2.0f);
 }
 
@@ -148,8 +148,8 @@ TEST_F(EditorScale, EditOpensTheEditWindowAtTheSameScale)
         int pick;
         int minWidth, minHeight;
     };
-    const Case cases[] = { { 2.0f, 100, 1360, 1016 }, { 1.5f, 100, 1020, 762 }, { 1.0f, 100, 680, 508 },
-                           { 1.0f, 200, 1360, 1016 } };
+    const Case cases[] = {
+        {2.0f, 100, 1360, 1016}, {1.5f, 100, 1020, 762}, {1.0f, 100, 680, 508}, {1.0f, 200, 1360, 1016}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.hostScale << " x " << c.pick << " %");
@@ -187,7 +187,8 @@ TEST_F(EditorScale, APickResizesTheOpenEditorAndItsEditWindow)
     EXPECT_EQ(host->getHeight(), 401);
     auto* window = e.editWindow.GetWindow();
     ASSERT_NE(window, nullptr); // made anew at the new scale
-    EXPECT_FLOAT_EQ(static_cast<juce::Component*>(window)->getDesktopScaleFactor(), 1.75f * juce::Desktop::getInstance().getGlobalScaleFactor());
+    EXPECT_FLOAT_EQ(static_cast<juce::Component*>(window)->getDesktopScaleFactor(),
+                    1.75f * juce::Desktop::getInstance().getGlobalScaleFactor());
 
     e.HandleSizeChoice(0); // the menu dismissed
     EXPECT_EQ(processor->editorSizePercent.load(), 175);
@@ -198,8 +199,8 @@ TEST_F(EditorScale, APickResizesTheOpenEditorAndItsEditWindow)
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
         if (it.getItem().itemID != 0)
             items.emplace_back(it.getItem().itemID, it.getItem().isTicked);
-    const std::vector<std::pair<int, bool>> expected { { 100, false }, { 125, false }, { 150, false },
-                                                        { 175, true },  { 200, false } };
+    const std::vector<std::pair<int, bool>> expected{
+        {100, false}, {125, false}, {150, false}, {175, true}, {200, false}};
     EXPECT_EQ(items, expected);
 }
 
@@ -207,12 +208,14 @@ TEST_F(EditorScale, OnlyARightClickOnTheBackgroundOpensTheSizeMenu)
 {
     auto& e = Open(1.0f);
     const std::tuple<juce::Component*, bool, bool> presses[] = {
-        { editor.get(), true, true },        { editor.get(), false, false },
-        { &e.volumeKnob, true, false },       { &e.programLabel, true, true }, // the program list, as before
+        {editor.get(), true, true},
+        {editor.get(), false, false},
+        {&e.volumeKnob, true, false},
+        {&e.programLabel, true, true}, // the program list, as before
     };
     for (auto [target, rightButton, opensMenu] : presses)
     {
-        const juce::Point<float> at { 3.0f, 3.0f };
+        const juce::Point<float> at{3.0f, 3.0f};
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), at,
                                      juce::ModifierKeys(rightButton ? juce::ModifierKeys::rightButtonModifier
@@ -260,15 +263,14 @@ TEST_F(EditorScale, ThePickLivesInTheStateAndAnOpenEditorFollowsARestore)
 
 TEST(EditorSizeSetting, TheSettingsFileGivesTheDefaultWithinItsRange)
 {
-    const std::pair<const char*, int> cases[] = { { "150", 150 }, { "200", 200 }, { "100", 100 }, { "130", 130 },
-                                                  { "99", 100 },  { "201", 100 }, { "0", 100 },   { "-150", 100 },
-                                                  { "x", 100 },   { "", 100 } };
+    const std::pair<const char*, int> cases[] = {{"150", 150}, {"200", 200}, {"100", 100},  {"130", 130}, {"99", 100},
+                                                 {"201", 100}, {"0", 100},   {"-150", 100}, {"x", 100},   {"", 100}};
     for (auto [text, expected] : cases)
     {
         SCOPED_TRACE(text);
         TestDataFolder folder;
-        folder.Write(Settings::kFileName, juce::String("<KX7SETTINGS><SETTING ID=\"glb_esz\" Value=\"") + text
-                                              + "\"/></KX7SETTINGS>");
+        folder.Write(Settings::kFileName,
+                     juce::String("<KX7SETTINGS><SETTING ID=\"glb_esz\" Value=\"") + text + "\"/></KX7SETTINGS>");
         auto p = folder.MakeProcessor();
         EXPECT_EQ(p->settings.editorSize, expected);
         EXPECT_EQ(p->editorSizePercent.load(), expected);

@@ -59,8 +59,8 @@ TEST(EditorScreenshot, DefaultStateAtEachSizeAndAboutScreen)
     ZelRotaryAudioProcessorEditor editor(*processor);
     editortest::HostWindow host(editor);
 
-    const std::pair<float, const char*> sizes[] = { { 1.0f, "editor-100.png" }, { 1.5f, "editor-150.png" },
-                                                    { 2.0f, "editor-200.png" } };
+    const std::pair<float, const char*> sizes[] = {
+        {1.0f, "editor-100.png"}, {1.5f, "editor-150.png"}, {2.0f, "editor-200.png"}};
     for (auto [scale, name] : sizes)
     {
         editor.setScaleFactor(scale);

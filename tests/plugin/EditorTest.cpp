@@ -46,19 +46,19 @@ TEST_F(Editor, ControlsSitWhereTheLayoutPutsThem)
     };
     auto& e = *editor;
     const Case cases[] = {
-        { "hornAnimation", e.hornAnimation, { 0, 92, 680, 4 }, "", "", false },
-        { "bassAnimation", e.bassAnimation, { 0, 122, 680, 4 }, "", "", false },
-        { "nextButton", e.nextButton, { 424, 4, 46, 23 }, "", "Recall next preset.", true },
-        { "prevButton", e.prevButton, { 424, 28, 46, 26 }, "", "Recall previous preset.", true },
-        { "programLabel", e.programLabel, { 270, 14, 140, 28 }, "", "Click to open the Program list.", true },
-        { "editButton", e.editButton, { 483, 10, 59, 35 }, "", "Click to open the Effect Edit Window.", true },
-        { "bypassButton", e.bypassButton, { 543, 10, 59, 35 }, "glb_byp", "Set the whole effect in bypass mode.", false },
-        { "helpButton", e.helpButton, { 603, 10, 59, 35 }, "", "Click for an helpful menu.", true },
-        { "volumeKnob", e.volumeKnob, { 274, 92, 32, 32 }, "veq_vol", "", false },
-        { "driveKnob", e.driveKnob, { 324, 92, 32, 32 }, "rot_dr", "", false },
-        { "reverbKnob", e.reverbKnob, { 374, 92, 32, 32 }, "rev_lv", "", false },
-        { "speedSwitch", e.speedSwitch, { 274, 176, 120, 40 }, "rot_sf", "", false },
-        { "aboutScreen", e.aboutScreen, { 0, 0, 680, 229 }, "", "", false },
+        {"hornAnimation", e.hornAnimation, {0, 92, 680, 4}, "", "", false},
+        {"bassAnimation", e.bassAnimation, {0, 122, 680, 4}, "", "", false},
+        {"nextButton", e.nextButton, {424, 4, 46, 23}, "", "Recall next preset.", true},
+        {"prevButton", e.prevButton, {424, 28, 46, 26}, "", "Recall previous preset.", true},
+        {"programLabel", e.programLabel, {270, 14, 140, 28}, "", "Click to open the Program list.", true},
+        {"editButton", e.editButton, {483, 10, 59, 35}, "", "Click to open the Effect Edit Window.", true},
+        {"bypassButton", e.bypassButton, {543, 10, 59, 35}, "glb_byp", "Set the whole effect in bypass mode.", false},
+        {"helpButton", e.helpButton, {603, 10, 59, 35}, "", "Click for an helpful menu.", true},
+        {"volumeKnob", e.volumeKnob, {274, 92, 32, 32}, "veq_vol", "", false},
+        {"driveKnob", e.driveKnob, {324, 92, 32, 32}, "rot_dr", "", false},
+        {"reverbKnob", e.reverbKnob, {374, 92, 32, 32}, "rev_lv", "", false},
+        {"speedSwitch", e.speedSwitch, {274, 176, 120, 40}, "rot_sf", "", false},
+        {"aboutScreen", e.aboutScreen, {0, 0, 680, 229}, "", "", false},
     };
 
     EXPECT_EQ(e.getWidth(), 680);
@@ -80,7 +80,7 @@ TEST_F(Editor, ControlsSitWhereTheLayoutPutsThem)
 
 TEST_F(Editor, ControlsAreSetUpForTheirRoles)
 {
-    for (auto* knob : { &editor->volumeKnob, &editor->driveKnob, &editor->reverbKnob })
+    for (auto* knob : {&editor->volumeKnob, &editor->driveKnob, &editor->reverbKnob})
     {
         SCOPED_TRACE(knob->getComponentID());
         EXPECT_EQ(knob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
@@ -103,9 +103,9 @@ TEST_F(Editor, ControlsAreSetUpForTheirRoles)
     EXPECT_FALSE(editor->programLabel.isEditable());
 
     // Only the tooltip window carries the yellow tooltip colours.
-    const std::pair<int, juce::uint32> tooltipColours[] = { { juce::TooltipWindow::backgroundColourId, 0xffe2dd20 },
-                                                            { juce::TooltipWindow::textColourId, 0xff101010 },
-                                                            { juce::TooltipWindow::outlineColourId, 0xff2d0f02 } };
+    const std::pair<int, juce::uint32> tooltipColours[] = {{juce::TooltipWindow::backgroundColourId, 0xffe2dd20},
+                                                           {juce::TooltipWindow::textColourId, 0xff101010},
+                                                           {juce::TooltipWindow::outlineColourId, 0xff2d0f02}};
     for (auto [id, argb] : tooltipColours)
     {
         EXPECT_EQ(editor->tooltipWindow.findColour(id), juce::Colour(argb)) << id;
@@ -115,9 +115,8 @@ TEST_F(Editor, ControlsAreSetUpForTheirRoles)
 
 TEST_F(Editor, KnobsWriteTheirParameterAndTellTheHost)
 {
-    const std::pair<FilmstripSlider*, int> knobs[] = { { &editor->volumeKnob, kVolume },
-                                                       { &editor->driveKnob, kDrive },
-                                                       { &editor->reverbKnob, kReverbLevel } };
+    const std::pair<FilmstripSlider*, int> knobs[] = {
+        {&editor->volumeKnob, kVolume}, {&editor->driveKnob, kDrive}, {&editor->reverbKnob, kReverbLevel}};
     for (auto [knob, index] : knobs)
     {
         SCOPED_TRACE(index);
@@ -138,13 +137,13 @@ TEST_F(Editor, SpeedSwitchSetsTheBrakeBeforeTheSpeed)
         float runStop, slowFast;
     };
     // From SLOW at start: to STOP, FAST, back to SLOW, and STOP again.
-    const Case cases[] = { { 0.5, 1.0f, 0.0f }, { 1.0, 0.0f, 1.0f }, { 0.0, 0.0f, 0.0f }, { 0.5, 1.0f, 0.0f } };
+    const Case cases[] = {{0.5, 1.0f, 0.0f}, {1.0, 0.0f, 1.0f}, {0.0, 0.0f, 0.0f}, {0.5, 1.0f, 0.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.position);
         host.changes.clear();
         editor->speedSwitch.setValue(c.position, juce::sendNotificationSync);
-        const std::vector<std::pair<int, float>> expected { { kRunStop, c.runStop }, { kSlowFast, c.slowFast } };
+        const std::vector<std::pair<int, float>> expected{{kRunStop, c.runStop}, {kSlowFast, c.slowFast}};
         EXPECT_EQ(host.changes, expected);
         EXPECT_EQ(Value(kRunStop), c.runStop);
         EXPECT_EQ(Value(kSlowFast), c.slowFast);
@@ -153,7 +152,7 @@ TEST_F(Editor, SpeedSwitchSetsTheBrakeBeforeTheSpeed)
 
 TEST_F(Editor, BypassClickTogglesParameterZero)
 {
-    for (float expected : { 1.0f, 0.0f })
+    for (float expected : {1.0f, 0.0f})
     {
         host.changes.clear();
         editor->bypassButton.triggerClick();
@@ -191,9 +190,9 @@ TEST_F(Editor, TimerMapsSwitchesToWhatTheControlsShow)
         bool bypassLit;
     };
     const Case cases[] = {
-        { 1.0f, 0.0f, 0.0f, 0.5, false }, { 1.0f, 1.0f, 1.0f, 0.5, true },   // brake wins over fast
-        { 0.0f, 1.0f, 0.5f, 1.0, false }, { 0.0f, 0.0f, 0.999f, 0.0, false }, // only exactly 1 lights bypass
-        { 0.6f, 0.9f, 1.0f, 0.0, true },                                      // below 1: running, not fast
+        {1.0f, 0.0f, 0.0f, 0.5, false}, {1.0f, 1.0f, 1.0f, 0.5, true},    // brake wins over fast
+        {0.0f, 1.0f, 0.5f, 1.0, false}, {0.0f, 0.0f, 0.999f, 0.0, false}, // only exactly 1 lights bypass
+        {0.6f, 0.9f, 1.0f, 0.0, true},                                    // below 1: running, not fast
     };
     for (const auto& c : cases)
     {
@@ -224,9 +223,9 @@ TEST(EditorOpening, ShowsTheProcessorStateBeforeTheFirstPaint)
 TEST(EditorLouvres, FrameFollowsRotorPhase)
 {
     const std::pair<float, int> cases[] = {
-        { 0.0f, 37 },  { 0.25f, 55 }, { 0.5001f, 1 }, { 0.75f, 19 },
-        { 0.5f, 73 },  // one past the last frame: that tick draws nothing
-        { 0.49f, 72 },
+        {0.0f, 37},  {0.25f, 55}, {0.5001f, 1},
+        {0.75f, 19}, {0.5f, 73}, // one past the last frame: that tick draws nothing
+        {0.49f, 72},
     };
     for (auto [phase, frame] : cases)
         EXPECT_EQ(ZelRotaryAudioProcessorEditor::UI_Timer::LouvreFrame(phase, 73), frame) << phase;
@@ -275,7 +274,7 @@ TEST_F(Editor, ShiftProgramStopsAtBothEnds)
     {
         int from, up, to;
     };
-    const Case cases[] = { { 127, 1, 127 }, { 0, 0, 0 }, { 126, 1, 127 }, { 1, 0, 0 }, { 5, 1, 6 }, { 5, 0, 4 } };
+    const Case cases[] = {{127, 1, 127}, {0, 0, 0}, {126, 1, 127}, {1, 0, 0}, {5, 1, 6}, {5, 0, 4}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.from << (c.up ? " up" : " down"));
@@ -304,12 +303,11 @@ TEST_F(Editor, OnlyAPressOnTheProgramNameOpensAMenu)
     editor->addToDesktop(0);
     editor->setVisible(true);
     const std::pair<juce::Component*, bool> presses[] = {
-        { editor.get(), false }, { &editor->volumeKnob, false }, { &editor->programLabel, true }
-    };
+        {editor.get(), false}, {&editor->volumeKnob, false}, {&editor->programLabel, true}};
     for (auto [target, opensMenu] : presses)
     {
         // The menu window opens at once; its choice comes back later.
-        editor->mouseDown(editortest::MakeMouseEvent(*target, { 5.0f, 5.0f }));
+        editor->mouseDown(editortest::MakeMouseEvent(*target, {5.0f, 5.0f}));
         EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(), opensMenu) << target->getComponentID();
         PumpMessages(20);
     }

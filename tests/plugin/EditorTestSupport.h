@@ -52,15 +52,15 @@ struct HostLog : juce::AudioProcessorListener
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
     {
         changes.emplace_back(index, value);
-        events.push_back({ Event::set, index, value });
+        events.push_back({Event::set, index, value});
     }
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
     {
-        events.push_back({ Event::begin, index, 0.0f });
+        events.push_back({Event::begin, index, 0.0f});
     }
     void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
     {
-        events.push_back({ Event::end, index, 0.0f });
+        events.push_back({Event::end, index, 0.0f});
     }
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
 
@@ -106,7 +106,9 @@ private:
 inline double Detail(const juce::Image& image)
 {
     const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
-    const auto brightness = [&data](int x, int y) { return static_cast<double>(data.getPixelColour(x, y).getPerceivedBrightness()); };
+    const auto brightness = [&data](int x, int y) {
+        return static_cast<double>(data.getPixelColour(x, y).getPerceivedBrightness());
+    };
     double sum = 0.0;
     for (int y = 1; y + 1 < image.getHeight(); ++y)
         for (int x = 1; x + 1 < image.getWidth(); ++x)

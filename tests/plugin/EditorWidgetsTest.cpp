@@ -54,7 +54,7 @@ TEST(EditorFilmstrip, StackedStripTakesFrameSizeFromImage)
 TEST(EditorFilmstrip, HorizontalStripDrawsFramesSideBySide)
 {
     juce::Image strip(juce::Image::ARGB, 120, 40, true);
-    strip.clear({ 40, 0, 40, 40 }, juce::Colour(1, 200, 100));
+    strip.clear({40, 0, 40, 40}, juce::Colour(1, 200, 100));
     Animation a;
     a.setImage(strip, 3, true);
     a.setBounds(a.strip.FrameBounds());
@@ -98,9 +98,8 @@ TEST(EditorFilmstrip, SliderFrameFollowsValueAcrossRange)
         int frame;
     };
     const Case cases[] = {
-        { 97, 0.0, 0.0, 0 },   { 97, 0.0, 0.5, 48 }, { 97, 0.0, 0.999, 95 },
-        { 97, 0.0, 1.0, 96 },  { 3, 0.5, 0.0, 0 },   { 3, 0.5, 0.5, 1 },
-        { 3, 0.5, 1.0, 2 },
+        {97, 0.0, 0.0, 0}, {97, 0.0, 0.5, 48}, {97, 0.0, 0.999, 95}, {97, 0.0, 1.0, 96},
+        {3, 0.5, 0.0, 0},  {3, 0.5, 0.5, 1},   {3, 0.5, 1.0, 2},
     };
     for (const auto& c : cases)
     {
@@ -120,8 +119,7 @@ TEST(EditorFilmstrip, ButtonShowsPressedFrameOnlyWhileDown)
     FilmstripButton button;
     Place(button, NumberedStrip(20, 10, 2), 2);
     const std::pair<juce::Button::ButtonState, int> cases[] = {
-        { juce::Button::buttonNormal, 0 }, { juce::Button::buttonOver, 0 }, { juce::Button::buttonDown, 1 }
-    };
+        {juce::Button::buttonNormal, 0}, {juce::Button::buttonOver, 0}, {juce::Button::buttonDown, 1}};
     for (auto [state, frame] : cases)
     {
         button.setState(state);
@@ -146,12 +144,12 @@ TEST(EditorFilmstrip, AnimationDrawsOnlyFramesInsideTheStrip)
     Animation a;
     Place(a, NumberedStrip(30, 4, 73), 73);
     EXPECT_EQ(a.currentFrame, 0);
-    for (int frame : { 0, 1, 37, 72 })
+    for (int frame : {0, 1, 37, 72})
     {
         a.currentFrame = frame;
         EXPECT_EQ(DrawnFrame(a), frame);
     }
-    for (int frame : { -1, 73 })
+    for (int frame : {-1, 73})
     {
         a.currentFrame = frame;
         EXPECT_EQ(DrawnFrame(a), -1) << frame;
@@ -169,11 +167,11 @@ TEST(EditorImages, EveryPictureDecodesWithItsStripSize)
         int width, height, frames;
     };
     const Case cases[] = {
-        { EditorImage::louvreShine, 680, 292, 73 }, { EditorImage::knob, 32, 3104, 97 },
-        { EditorImage::about, 680, 229, 1 },        { EditorImage::background, 680, 229, 1 },
-        { EditorImage::bypass, 59, 70, 2 },         { EditorImage::edit, 59, 70, 2 },
-        { EditorImage::help, 59, 70, 2 },           { EditorImage::downArrow, 46, 52, 2 },
-        { EditorImage::upArrow, 46, 46, 2 },        { EditorImage::speedLever, 120, 120, 3 },
+        {EditorImage::louvreShine, 680, 292, 73}, {EditorImage::knob, 32, 3104, 97},
+        {EditorImage::about, 680, 229, 1},        {EditorImage::background, 680, 229, 1},
+        {EditorImage::bypass, 59, 70, 2},         {EditorImage::edit, 59, 70, 2},
+        {EditorImage::help, 59, 70, 2},           {EditorImage::downArrow, 46, 52, 2},
+        {EditorImage::upArrow, 46, 46, 2},        {EditorImage::speedLever, 120, 120, 3},
     };
     for (const auto& c : cases)
     {

@@ -10,12 +10,19 @@
 
 TEST(NonUtf8Input, UserFilesAreReadSafely)
 {
-    struct Case { const char* name; const char* text; int receiveProgramChange; };
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int receiveProgramChange;
+    };
     const Case cases[] = {
         {"lead byte at the end of open text", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/>text\xf0", 0},
-        {"lead bytes inside text", "<KX7SETTINGS>\xff\xff<SETTING ID=\"glb_rpc\" Value=\"1\"/>\xf0\x80</KX7SETTINGS>", 1},
+        {"lead bytes inside text", "<KX7SETTINGS>\xff\xff<SETTING ID=\"glb_rpc\" Value=\"1\"/>\xf0\x80</KX7SETTINGS>",
+         1},
         {"an overlong zero", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/>\xc0\x80</KX7SETTINGS>", 1},
-        {"Latin-1 in an attribute", "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><NOTE by=\"Ren\xe9\"/></KX7SETTINGS>", 1},
+        {"Latin-1 in an attribute",
+         "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><NOTE by=\"Ren\xe9\"/></KX7SETTINGS>", 1},
     };
     for (const auto& c : cases)
     {

@@ -110,7 +110,13 @@ TEST(Programs, TheBuiltInBankIsTheGeneratedBankFile)
 // in, so the host never sees a nameless list, and the damage is reported.
 TEST(Programs, ADamagedUserBankLeavesTheFactoryProgramsAndIsReported)
 {
-    struct Case { const char* what; size_t size; int32_t tag; bool asFolder; };
+    struct Case
+    {
+        const char* what;
+        size_t size;
+        int32_t tag;
+        bool asFolder;
+    };
     const Case cases[] = {
         {"empty file", 0, ZelPrograms::kRecordTag, false},
         {"truncated", ZelPrograms::kBankFileSize / 2, ZelPrograms::kRecordTag, false},
@@ -164,7 +170,14 @@ TEST(Programs, SelectingSetsDefaultsThenEntries)
 
 TEST(Programs, BanksOfTheWrongSizeOrTagAreIgnored)
 {
-    struct Case { const char* what; size_t size; int32_t tag0; int32_t tag1; bool accepted; };
+    struct Case
+    {
+        const char* what;
+        size_t size;
+        int32_t tag0;
+        int32_t tag1;
+        bool accepted;
+    };
     const Case cases[] = {
         {"exact", ZelPrograms::kBankFileSize, ZelPrograms::kRecordTag, 0, true},
         {"one byte short", ZelPrograms::kBankFileSize - 1, ZelPrograms::kRecordTag, 0, false},
@@ -270,7 +283,8 @@ TEST(Programs, NamesChangeInMemoryWithinTheField)
     p->changeProgramName(3, "Renamed");
     EXPECT_EQ(p->getProgramName(3), "Renamed");
     EXPECT_EQ(p->getProgramName(4), "");
-    const auto nonAscii = juce::String(juce::CharPointer_UTF8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    const auto nonAscii = juce::String(juce::CharPointer_UTF8("Gr\xc3\xbc\xc3\x9f"
+                                                              "e \xe2\x82\xac"));
     p->changeProgramName(4, nonAscii);
     EXPECT_EQ(p->getProgramName(4), nonAscii);
 
@@ -286,7 +300,8 @@ TEST(Programs, NamesChangeInMemoryWithinTheField)
     // Bytes that only look like UTF-8 (an overlong form, a surrogate) are
     // Latin-1, and such a name, stored back, reads as itself.
     TestBank odd;
-    odd.SetName(0, "x\xe0\x97\xa3" "abc");
+    odd.SetName(0, "x\xe0\x97\xa3"
+                   "abc");
     odd.SetName(1, "\xed\xa0\x80z");
     TestDataFolder oddFolder;
     odd.WriteTo(oddFolder);
@@ -310,7 +325,8 @@ TEST(Programs, NamesChangeInMemoryWithinTheField)
     // The file is never written.
     TestDataFolder reference;
     MakeBank().WriteTo(reference);
-    EXPECT_TRUE(folder.File(ZelPrograms::kBankFileName).hasIdenticalContentTo(reference.File(ZelPrograms::kBankFileName)));
+    EXPECT_TRUE(
+        folder.File(ZelPrograms::kBankFileName).hasIdenticalContentTo(reference.File(ZelPrograms::kBankFileName)));
 }
 
 TEST(Programs, FactoryBankHas128NamedProgramsAndStartsWithTheFirst)

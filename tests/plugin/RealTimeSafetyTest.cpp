@@ -45,33 +45,34 @@ struct CountingScope
 
 #if !defined(ZEL_SANITIZED_ALLOCATOR) && defined(__GLIBC__)
 #define ZEL_COUNTED_ALLOCATOR 1
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
+extern "C"
+{
+    void* __libc_malloc(size_t);
+    void* __libc_calloc(size_t, size_t);
+    void* __libc_realloc(void*, size_t);
+    void __libc_free(void*);
 
-void* malloc(size_t size)
-{
-    NoteHeapCall();
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    NoteHeapCall();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size)
-{
-    NoteHeapCall();
-    return __libc_realloc(p, size);
-}
-void free(void* p)
-{
-    if (p != nullptr)
+    void* malloc(size_t size)
+    {
         NoteHeapCall();
-    __libc_free(p);
-}
+        return __libc_malloc(size);
+    }
+    void* calloc(size_t count, size_t size)
+    {
+        NoteHeapCall();
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, size_t size)
+    {
+        NoteHeapCall();
+        return __libc_realloc(p, size);
+    }
+    void free(void* p)
+    {
+        if (p != nullptr)
+            NoteHeapCall();
+        __libc_free(p);
+    }
 }
 #endif
 
@@ -129,12 +130,12 @@ TEST(RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
             for (int block = 0; block < 4000; ++block)
             {
                 const juce::uint8 events[][3] = {
-                    {0xB0, 7, static_cast<juce::uint8>(rng() % 128)},  // Volume
-                    {0xB3, 1, static_cast<juce::uint8>(rng() % 128)},  // speed zones
+                    {0xB0, 7, static_cast<juce::uint8>(rng() % 128)},               // Volume
+                    {0xB3, 1, static_cast<juce::uint8>(rng() % 128)},               // speed zones
                     {0xB0, 64, static_cast<juce::uint8>(block % 3 == 0 ? 127 : 0)}, // sustain pedal
-                    {0xB0, 76, static_cast<juce::uint8>(rng() % 128)}, // Drive
-                    {0xB0, 91, static_cast<juce::uint8>(rng() % 128)}, // reverb Level
-                    {0xC0, static_cast<juce::uint8>(rng() % 8), 0},    // program change
+                    {0xB0, 76, static_cast<juce::uint8>(rng() % 128)},              // Drive
+                    {0xB0, 91, static_cast<juce::uint8>(rng() % 128)},              // reverb Level
+                    {0xC0, static_cast<juce::uint8>(rng() % 8), 0},                 // program change
                 };
                 for (const auto& e : events)
                     if (rng() % 3 == 0)
@@ -161,7 +162,8 @@ TEST(RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
         {
             const int i = static_cast<int>(rng() % kNumParams);
             const int max = FxParams[i].maxValue;
-            p->parameters[i]->setValue(ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
+            p->parameters[i]->setValue(
+                ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
             std::this_thread::yield();
         }
         audio.join();

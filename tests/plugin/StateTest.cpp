@@ -53,8 +53,9 @@ TEST(State, BlockIsFramedXmlWithTwentyDecimals)
                          0),
               0u)
         << text;
-    EXPECT_NE(text.find("<PARAM ID=\"rot_br\" ValueFloat=\"1.00000000000000000000\" ValueMidi=\"1\">Front Stop</PARAM>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<PARAM ID=\"rot_br\" ValueFloat=\"1.00000000000000000000\" ValueMidi=\"1\">Front Stop</PARAM>"),
+        std::string::npos);
     const auto root = juce::parseXML(juce::String(text));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getNumChildElements(), kNumParams);
@@ -105,7 +106,7 @@ TEST(State, PartialReorderedAndLowerCaseDocumentsRestoreWhatTheyHold)
 
     auto expected = before;
     expected[kReverbLevel] = 0.75f;
-    expected[kDrive] = 0.5f;   // ValueMidi is never read
+    expected[kDrive] = 0.5f;    // ValueMidi is never read
     expected[kAmbience] = 0.0f; // no "ValueFloat"
     EXPECT_EQ(Values(*p), expected);
 
@@ -128,7 +129,12 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
     auto wrongMagic = Frame(good);
     static_cast<char*>(wrongMagic.getData())[0] = 'X';
     const juce::MemoryBlock garbage("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b", 11);
-    struct Case { const char* what; juce::MemoryBlock block; int size; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        int size;
+    };
     const Case cases[] = {
         {"8 bytes", Frame(good), 8},
         {"truncated text", Frame(good), 8 + n / 2},
@@ -147,7 +153,8 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
         const int size = c.size >= 0 ? c.size : static_cast<int>(c.block.getSize());
         p->setStateInformation(c.block.getData(), size);
         EXPECT_EQ(Values(*p), before);
-        EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()), static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
+        EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()),
+                    static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
     }
     const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
@@ -198,10 +205,14 @@ TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
 {
     TestDataFolder folder;
     const std::pair<const char*, int> cases[] = {
-        { "<EDITOR SizePercent=\"175\"/>", 175 }, { "<editor SizePercent=\"200\"/>", 200 },
-        { "<EDITOR SizePercent=\"130\"/>", 130 }, { "<EDITOR SizePercent=\"99\"/>", 100 },
-        { "<EDITOR SizePercent=\"201\"/>", 100 }, { "<EDITOR SizePercent=\"big\"/>", 100 },
-        { "<EDITOR/>", 100 },                     { "", 100 },
+        {"<EDITOR SizePercent=\"175\"/>", 175},
+        {"<editor SizePercent=\"200\"/>", 200},
+        {"<EDITOR SizePercent=\"130\"/>", 130},
+        {"<EDITOR SizePercent=\"99\"/>", 100},
+        {"<EDITOR SizePercent=\"201\"/>", 100},
+        {"<EDITOR SizePercent=\"big\"/>", 100},
+        {"<EDITOR/>", 100},
+        {"", 100},
     };
     for (auto [element, expected] : cases)
     {
