@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
 
+# The house style first: it costs a second and names the file at once.
+./scripts/check-format.sh
+
 # Compiler cache entries name sources relative to the folder above the
 # tree, so that a clone beside it (the fresh-clone check below) hits them;
 # the cache stays where it is when HOME changes for the tests.
@@ -13,7 +16,7 @@ export CCACHE_BASEDIR="$(dirname "$PWD")"
 export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
 
 build=${ZEL_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_WERROR=ON
 ./scripts/build-lock.sh cmake --build "$build" -j2
 
 # Tests never see the real user folders.
@@ -34,7 +37,8 @@ tests/package/package_test.sh dist
 
 # The golden renders once more on GCC's baseline code path: the main build
 # runs the AVX2 versions of the hot loops wherever the processor has AVX2.
-cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_ONLY=ON -DZEL_BUILD_BENCH=OFF \
+# This tree is the DSP-only build, with its strict warnings as errors.
+cmake -S . -B build-dsp-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_DSP_ONLY=ON -DZEL_BUILD_BENCH=OFF -DZEL_WERROR=ON \
     "-DCMAKE_CXX_FLAGS=-DZEL_VECTOR_CLONES=" >/dev/null
 ./scripts/build-lock.sh cmake --build build-dsp-baseline -j2 --target zel_dsp_tests
 build-dsp-baseline/tests/zel_dsp_tests --gtest_filter='GoldenOutput.*'
