@@ -1,8 +1,8 @@
 // MIDI handling on prepared processors that live across inputs, one for each
 // sustain pedal mode (program changes on), with the inputs of MidiFuzzer.cpp:
 // the first byte picks the processor, the rest is played as PlayMidi reads
-// it. Each input starts from what a new processor holds: program 0 (the
-// table defaults, there is no bank) and the pedal up.
+// it. Each input starts from program 0 selected, every parameter at the
+// table's default and the pedal up.
 #include "FuzzSupport.h"
 
 namespace
@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int mode = data[0] % kPedalModes;
     auto& p = *processors[mode];
 
-    p.setCurrentProgram(0);
+    // Back to the start without recalling a program: a recall sends all 37
+    // values to the DSP (reallocating the reverb's lines), which cost more
+    // than the events themselves. Only what the last input moved is reset.
+    p.currentProgram = 0;
     for (auto* parameter : p.getParameters())
         if (parameter->getValue() != parameter->getDefaultValue())
             parameter->setValue(parameter->getDefaultValue());
