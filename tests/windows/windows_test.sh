@@ -34,9 +34,9 @@ fail() {
 }
 
 # Make the prefix before ctest, whose test discovery has a time limit.
-# Under Wine on a loaded machine one editor test that drags a control has
-# been seen to lose its drag once in a few hundred runs (natively never);
-# a test that fails is run once more, and a real fault fails both times.
+# Under Wine on a heavily loaded machine an editor test that drags a control
+# has been seen to lose its drag (it passed on each run again); a test that
+# fails is run once more, and a real fault fails both times.
 "${wine[@]}" cmd /c exit
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     openbox >/dev/null 2>&1 &
