@@ -46,6 +46,10 @@ bool ProgramBank::Load(const void* data, size_t size)
 
 int ProgramBank::ParameterOf(const ProgramEntry& entry)
 {
+    // Most of a record's 256 entries are unused; a recall (on the audio
+    // thread for a MIDI program change) need not look their empty ids up.
+    if (entry.id[0] == 0)
+        return -1;
     // The id fills all 16 bytes when it has no terminator; read no further.
     char id[sizeof(entry.id) + 1] = {};
     std::memcpy(id, entry.id, sizeof(entry.id));
