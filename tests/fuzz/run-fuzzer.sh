@@ -11,7 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-args=(-max_len=8192 -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
+# MIDI handling: a kilobyte holds hundreds of events; longer inputs only add
+# audio blocks, and the run slows to half its pace as they grow.
+max_len=8192
+[ "$name" = midi_handling ] && max_len=1024
+args=(-max_len=$max_len -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
 case $name in
     state | settings | midimap | state_document | settings_text | midimap_text) args+=(-dict="$here/xml.dict") ;;
 esac
