@@ -9,6 +9,7 @@
 #include "HornLine.h"
 #include "Phasor.h"
 #include "Rotor.h"
+#include "RotorLaws.h"
 #include "SampleDelay.h"
 #include "Wind.h"
 
@@ -253,9 +254,10 @@ private:
     float sampleRate;
     int speedState = kSpeedNone;
     bool frontStop = true;
-    float hornSlow = 0.77f, hornFast = 6.9f;
+    // A new model turns at the nominal speeds, as the knobs' middles give them.
+    float hornSlow = kHornSlowNominal, hornFast = kHornFastNominal;
     float hornUp = 1.0f, hornDown = 0.8f;
-    float bassSlow = 0.72f, bassFast = 6.4f;
+    float bassSlow = kBassSlowNominal, bassFast = kBassFastNominal;
     float bassUp = 5.0f, bassDown = 4.0f;
     // Refreshed only by a speed change; the wind level reads it.
     float hornRangeInverse = 0.0f;
