@@ -6,6 +6,8 @@
 #include "control/UserDataXml.h"
 #include "dsp/ReverbTail.h"
 
+#include <cmath>
+
 using namespace NALU52param;
 
 //==============================================================================
@@ -23,14 +25,20 @@ ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& own
 
 void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
 {
+    // A value outside 0..1 (NaN too) is none of this parameter's: it is not
+    // stored, so that no host is ever shown it and no state keeps it.
+    if (!IsNormalised(newValue))
+        return;
     value.store(newValue, std::memory_order_relaxed);
     ownerProcessor->SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
 }
 
 float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String& text) const
 {
-    // The inverse of getText: the text is the normalised value itself.
-    return static_cast<float>(UserDataXml::ParseDouble(text));
+    // The inverse of getText: the text is the normalised value itself. A
+    // text that is no number reads as 0; the answer stays within 0..1.
+    const auto v = static_cast<float>(UserDataXml::ParseDouble(text));
+    return std::isfinite(v) ? juce::jlimit(0.0f, 1.0f, v) : 0.0f;
 }
 
 //==============================================================================

@@ -36,6 +36,8 @@ public:
         bool isMetaParameter() const override { return true; }
         Category getCategory() const override { return genericParameter; }
 
+        static bool IsNormalised(float v) { return v >= 0.0f && v <= 1.0f; }
+
         // The integer the DSP works with: truncation of maxValue x value.
         int IntegerValue() const { return NALU52param::ToIntegerValue(maxValue, getValue()); }
 
@@ -43,6 +45,8 @@ public:
         // stored, then reported to the host with the same value.
         void SetFromPlugin(float newValue)
         {
+            if (!IsNormalised(newValue))
+                return;
             setValue(newValue);
             sendValueChangedMessageToListeners(newValue);
         }

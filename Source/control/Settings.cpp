@@ -22,11 +22,12 @@ Settings Settings::FromText(const juce::String& text)
         const auto id = e.getStringAttribute("ID");
         int32_t* target = id == "glb_rpc"   ? &s.receiveProgramChange
                           : id == "glb_c64" ? &s.sustainPedalMode
-                          : id == "glb_olv" ? &s.outputLevel
                           : id == "glb_ewt" ? &s.editWindowOnTop
                                             : nullptr;
         if (target != nullptr)
             *target = UserDataXml::IntAttribute(e, "Value");
+        else if (id == "glb_olv")
+            s.outputLevel = juce::jlimit(kMinOutputLevel, kMaxOutputLevel, UserDataXml::IntAttribute(e, "Value"));
         else if (id == "glb_esz")
         {
             const int percent = UserDataXml::IntAttribute(e, "Value");

@@ -5,6 +5,7 @@
 #include "UserDataXml.h"
 
 #include <charconv>
+#include <cmath>
 
 using namespace NALU52param;
 
@@ -56,7 +57,8 @@ void Write(const float (&values)[kNumParams], int editorSizePercent, juce::Memor
 
 std::optional<int> Read(const void* data, int sizeInBytes, const std::function<void(int, float)>& apply)
 {
-    if (data == nullptr || sizeInBytes < kHeaderSize + 1)
+    if (data == nullptr || sizeInBytes < kHeaderSize + 1
+        || static_cast<size_t>(sizeInBytes) > UserDataXml::kMaxDocumentBytes)
         return std::nullopt;
     const auto* bytes = static_cast<const char*>(data);
     if (juce::ByteOrder::littleEndianInt(bytes) != kMagic)
@@ -85,8 +87,15 @@ std::optional<int> Read(const void* data, int sizeInBytes, const std::function<v
         if (!child->getTagName().equalsIgnoreCase("PARAM"))
             continue;
         const int index = FindParamIndex(child->getStringAttribute("ID").toRawUTF8());
-        if (index >= 0)
-            apply(index, static_cast<float>(UserDataXml::DoubleAttribute(*child, "ValueFloat")));
+        if (index < 0)
+            continue;
+        // A value that is no number reads as 0, as a text that is none does;
+        // one outside 0..1 is no value of the parameter and is passed over.
+        auto value = static_cast<float>(UserDataXml::DoubleAttribute(*child, "ValueFloat"));
+        if (!std::isfinite(value))
+            value = 0.0f;
+        if (value >= 0.0f && value <= 1.0f)
+            apply(index, value);
     }
     return editorSize;
 }

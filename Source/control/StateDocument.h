@@ -20,8 +20,10 @@ void Write(const float (&values)[NALU52param::kNumParams], int editorSizePercent
 
 // Calls `apply(index, value)` for each "PARAM" of an acceptable block, in
 // document order, and returns the editor size it names (100 when it names
-// none or an invalid one). A block that is too short, wrongly framed,
-// unparsable or has another root applies nothing and returns no size.
+// none or an invalid one). A value that is not a finite number is applied
+// as 0; one outside 0..1 is not applied. A block that is too short, larger
+// than UserDataXml::kMaxDocumentBytes, wrongly framed, unparsable or has
+// another root applies nothing and returns no size.
 std::optional<int> Read(const void* data, int sizeInBytes, const std::function<void(int, float)>& apply);
 
 // "ValueFloat": fixed point with exactly 20 decimals.

@@ -1,8 +1,12 @@
 #include "UserDataXml.h"
 
 #include "../Latin1Text.h"
+#include "BoundedFile.h"
+#include "XmlPreScan.h"
 
 #include <climits>
+#include <string>
+#include <string_view>
 
 namespace UserDataXml
 {
@@ -24,38 +28,46 @@ bool MayReadPastItsEnd(const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text)
 {
+    // Worked on as UTF-8 bytes: "<?" and "?>" are ASCII, so byte offsets
+    // find them as character offsets would, and every search starts where
+    // the last one ended.
     const auto trimmed = text.trimStart();
-    int from = 0;
-    if (trimmed.startsWith("<?xml"))
+    const std::string_view bytes(trimmed.toRawUTF8(), trimmed.getNumBytesAsUTF8());
+    size_t from = 0;
+    if (bytes.substr(0, 5) == "<?xml")
     {
-        from = trimmed.indexOf("?>");
-        if (from < 0)
+        const auto end = bytes.find("?>");
+        if (end == std::string_view::npos)
             return nullptr;
-        from += 2;
+        from = end + 2;
     }
 
-    const int declarationEnd = from;
-    juce::String cleaned = trimmed.substring(0, from);
+    const size_t declarationEnd = from;
+    std::string cleaned;
+    cleaned.reserve(bytes.size());
+    cleaned.append(bytes.substr(0, from));
     for (;;)
     {
-        const int open = trimmed.indexOf(from, "<?");
-        if (open < 0)
+        const auto open = bytes.find("<?", from);
+        if (open == std::string_view::npos)
             break;
-        const int close = trimmed.indexOf(open + 2, "?>");
-        if (close < 0)
+        const auto close = bytes.find("?>", open + 2);
+        if (close == std::string_view::npos)
             return nullptr;
-        cleaned += trimmed.substring(from, open);
+        cleaned.append(bytes.substr(from, open - from));
         from = close + 2;
     }
-    cleaned += trimmed.substring(from);
+    cleaned.append(bytes.substr(from));
     // Taking one out can join what stood around it into another ("<<?a?>?b"
     // leaves "<?b"), which the parser would loop on; no well-formed text
     // does that.
-    if (cleaned.indexOf(declarationEnd, "<?") >= 0)
+    if (cleaned.find("<?", declarationEnd) != std::string::npos)
         return nullptr;
-    if (MayReadPastItsEnd(cleaned))
+
+    const auto document = juce::String::fromUTF8(cleaned.data(), static_cast<int>(cleaned.size()));
+    if (MayReadPastItsEnd(document) || !XmlPreScan::ParserCanTake(document))
         return nullptr;
-    return juce::parseXML(cleaned);
+    return juce::parseXML(document);
 }
 
 juce::String DecodeText(const void* data, size_t size)
@@ -86,7 +98,7 @@ juce::String LoadText(const juce::File& file)
     // Decoded here, never handed to the framework's file parser: that one
     // reads past its buffer on bytes that are not valid UTF-8.
     juce::MemoryBlock data;
-    if (!file.existsAsFile() || !file.loadFileAsData(data))
+    if (!BoundedFile::Read(file, kMaxDocumentBytes, data))
         return {};
     return DecodeText(data.getData(), data.getSize());
 }
@@ -133,7 +145,10 @@ double ParseDouble(const juce::String& text)
     // zero without the overflow. Digit runs elsewhere are left alone: the
     // reader stops at the number's end.
     constexpr int kLongestExponent = 4;
+    // Room for the whole text up front: appending then never reallocates,
+    // so a long number costs its length, not its length squared.
     juce::String bounded;
+    bounded.preallocateBytes(text.getNumBytesAsUTF8() + 8);
     auto p = text.getCharPointer();
     juce::juce_wchar previous = 0, beforePrevious = 0;
     while (!p.isEmpty())
@@ -152,14 +167,17 @@ double ParseDouble(const juce::String& text)
                 ++p;
                 ++count;
             }
-            bounded += count > kLongestExponent ? juce::String("9999") : "0" + juce::String(digits, p);
+            if (count > kLongestExponent)
+                bounded << "9999";
+            else
+                bounded << "0" << juce::String(digits, p);
             beforePrevious = previous;
             previous = '0';
             continue;
         }
         beforePrevious = previous;
         previous = p.getAndAdvance();
-        bounded += juce::String::charToString(previous);
+        bounded += previous;
     }
     return bounded.getDoubleValue();
 }

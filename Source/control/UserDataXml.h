@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -9,7 +10,13 @@
 // number of children of one kind, each carrying integers as attributes.
 namespace UserDataXml
 {
+// The most bytes of a document read from outside: a host state or a user
+// file here is a few kilobytes, so anything larger is treated as damaged.
+constexpr size_t kMaxDocumentBytes = 1 << 20;
+
 // Parses XML text from outside the plug-in (a user file, a host's state).
+// Texts the parser cannot take in bounded stack and time (XmlPreScan) are
+// refused.
 // Processing instructions after the XML declaration are taken out first:
 // the framework's parser skips them anyway, but loops forever on one that
 // is followed by text instead of a tag. Texts on which the parser would
@@ -22,7 +29,8 @@ std::unique_ptr<juce::XmlElement> ParseDocument(const juce::String& text);
 // (a byte-order mark skipped) when it is well-formed, else Latin-1.
 juce::String DecodeText(const void* data, size_t size);
 
-// The text of a user file, decoded as above. A missing or unreadable file
+// The text of a user file, decoded as above. A missing or unreadable file,
+// or one that is not a regular file or is larger than kMaxDocumentBytes,
 // gives empty text.
 juce::String LoadText(const juce::File& file);
 

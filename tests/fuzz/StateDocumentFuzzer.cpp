@@ -33,6 +33,8 @@ int Restore(const juce::MemoryBlock& block, Values& values)
     StateDocument::Read(block.getData(), static_cast<int>(block.getSize()), [&](int index, float value) {
         if (index < 0 || index >= kNumParams)
             Fail("a parameter index outside the table");
+        if (!(value >= 0.0f && value <= 1.0f))
+            Fail("a value that is not finite or outside 0..1 is applied");
         values.v[index] = value;
         ++applied;
     });

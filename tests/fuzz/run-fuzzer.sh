@@ -13,10 +13,14 @@ trap 'rm -rf "$scratch"' EXIT
 
 # MIDI handling: a kilobyte holds hundreds of events; longer inputs only add
 # audio blocks, and the run slows to half its pace as they grow.
+# The XML readers: past their 1 MiB limit, so that both the limit and what
+# lies just under it are reached (their mutator grows inputs to that scale).
 max_len=8192
 [ "$name" = midi_handling ] && max_len=1024
-args=(-max_len=$max_len -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
+xml=0
 case $name in
-    state | settings | midimap | state_document | settings_text | midimap_text) args+=(-dict="$here/xml.dict") ;;
+    state | settings | midimap | state_document | settings_text | midimap_text) xml=1 max_len=1100000 ;;
 esac
+args=(-max_len=$max_len -timeout=30 -artifact_prefix="${ZEL_FUZZ_ARTIFACTS:-$PWD}/fuzz-$name-")
+if [ $xml = 1 ]; then args+=(-dict="$here/xml.dict"); fi
 "$binary" "${args[@]}" "$@" "$scratch" "$here/corpus/$name"

@@ -268,16 +268,17 @@ TEST_F(EditPanelTest, SyncShowsParametersWithoutWritingBack)
     Param(kHornSlow).setValue(0.5f); // integer 63; a write-back would store 63/127
     Param(kRotaryOn).setValue(0.5f); // a switch below 1 is off
     Param(kFrontStop).setValue(0.0f);
-    Param(kReverbDecay).setValue(1.5f); // out of range: the slider stops at its end
+    Param(kReverbDecay).setValue(0.25f);
+    Param(kReverbDecay).setValue(1.5f); // out of range: refused, the slider keeps 0.25
     panel.SyncWithParameters();
 
     EXPECT_EQ(SliderOf("rot_hs").getValue(), 63.0);
-    EXPECT_EQ(SliderOf("rev_dc").getValue(), 127.0);
+    EXPECT_EQ(SliderOf("rev_dc").getValue(), 31.0);
     EXPECT_FALSE(FindById(panel.GetToggles(), "rot_sw")->getToggleState());
     EXPECT_FALSE(FindById(panel.GetToggles(), "rot_br")->getToggleState());
     EXPECT_EQ(Param(kHornSlow).getValue(), 0.5f);
     EXPECT_EQ(Param(kRotaryOn).getValue(), 0.5f);
-    EXPECT_EQ(Param(kReverbDecay).getValue(), 1.5f);
+    EXPECT_EQ(Param(kReverbDecay).getValue(), 0.25f);
     EXPECT_EQ(SliderOf("rot_hs").getTextValueSuffix(), "");
 }
 

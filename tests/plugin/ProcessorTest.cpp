@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using namespace NALU52param;
@@ -137,16 +138,21 @@ TEST(Processor, StereoInAndOutOnly)
     EXPECT_EQ(p->getBus(false, 0)->getName(), juce::String("Zel Rotary OUT"));
 }
 
-TEST(Processor, OutOfRangeValuesAreStoredButNotDispatched)
+TEST(Processor, OutOfRangeValuesAreNeitherStoredNorDispatched)
 {
     auto p = MakeProcessor();
     p->prepareToPlay(44100.0, 512);
     const auto& chain = p->GetSignalChain();
 
-    p->parameters[kDrive]->setValue(1.5f); // 190: above the range
+    p->parameters[kDrive]->setValue(0.5f);
     RunSilentBlock(*p);
-    EXPECT_EQ(p->parameters[kDrive]->getValue(), 1.5f);
-    EXPECT_EQ(chain.LastValue(kDrive), 190);
+    for (const float outside : {1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        p->parameters[kDrive]->setValue(outside);
+        RunSilentBlock(*p);
+        EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.5f) << outside;
+        EXPECT_EQ(chain.LastValue(kDrive), 63) << outside;
+    }
 
     // A switch reaches the DSP as on only at 1.0.
     p->parameters[kRotaryOn]->setValue(0.5f);

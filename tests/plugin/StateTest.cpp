@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace NALU52param;
 
 namespace
@@ -61,15 +63,21 @@ TEST(State, BlockIsFramedXmlWithTwentyDecimals)
     EXPECT_EQ(root->getNumChildElements(), kNumParams);
 }
 
-TEST(State, ValuesOutsideTheRangeAreWrittenAsTheyStand)
+TEST(State, ValuesOutsideTheRangeAreNeverStoredNorWritten)
 {
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
-    p->parameters[kDrive]->setValue(-0.25f);
+    p->parameters[kDrive]->setValue(0.25f);
+    for (const float bad : {-0.25f, 2.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+    {
+        p->parameters[kDrive]->setValue(bad);
+        EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f) << bad;
+    }
     juce::MemoryBlock block;
     p->getStateInformation(block);
     const std::string text(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
-    EXPECT_NE(text.find("ID=\"rot_dr\" ValueFloat=\"-0.25000000000000000000\" ValueMidi=\"-31\""), std::string::npos);
+    EXPECT_NE(text.find("ID=\"rot_dr\" ValueFloat=\"0.25000000000000000000\" ValueMidi=\"31\""), std::string::npos);
 }
 
 TEST(State, SaveAndRestoreGivesEveryValueBackExactly)
