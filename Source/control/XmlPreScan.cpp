@@ -121,6 +121,21 @@ private:
         return -1;
     }
 
+    // Steps over an opening of `open` characters and on past `close`;
+    // without a `close` the text has run out.
+    bool SkipPast(int open, const char* close)
+    {
+        input += open;
+        const int at = Find(close);
+        if (at < 0)
+        {
+            outOfData = true;
+            return false;
+        }
+        input += at + static_cast<int>(std::strlen(close));
+        return true;
+    }
+
     Pointer FindEndOfToken(Pointer p)
     {
         while (IsIdentifierChar(*p))
@@ -145,32 +160,17 @@ private:
                 outOfData = true;
                 break;
             }
-            if (*input == '<')
+            if (*input == '<' && input[1] == '!' && input[2] == '-' && input[3] == '-')
             {
-                if (input[1] == '!' && input[2] == '-' && input[3] == '-')
-                {
-                    input += 4;
-                    const int close = Find("-->");
-                    if (close < 0)
-                    {
-                        outOfData = true;
-                        break;
-                    }
-                    input += close + 3;
+                if (SkipPast(4, "-->"))
                     continue;
-                }
-                if (input[1] == '?')
-                {
-                    input += 2;
-                    const int close = Find("?>");
-                    if (close < 0)
-                    {
-                        outOfData = true;
-                        break;
-                    }
-                    input += close + 2;
+                break;
+            }
+            if (*input == '<' && input[1] == '?')
+            {
+                if (SkipPast(2, "?>"))
                     continue;
-                }
+                break;
             }
             break;
         }
@@ -400,15 +400,9 @@ private:
             {
                 if (input[1] == '!' && input[2] == '-' && input[3] == '-')
                 {
-                    input += 4;
-                    const int close = Find("-->");
-                    if (close < 0)
-                    {
-                        outOfData = true;
-                        return Step::end;
-                    }
-                    input += close + 3;
-                    continue;
+                    if (SkipPast(4, "-->"))
+                        continue;
+                    return Step::end;
                 }
                 break;
             }

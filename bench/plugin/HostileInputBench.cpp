@@ -14,20 +14,6 @@
 
 namespace
 {
-std::string Grown(const HostileInputs::Shape& shape, const std::string& root, const std::string& child, size_t bytes)
-{
-    int lo = 1, hi = static_cast<int>(bytes);
-    while (lo < hi)
-    {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (shape.make(root, child, mid).size() <= bytes)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return shape.make(root, child, lo);
-}
-
 size_t Bytes(const benchmark::State& state)
 {
     return static_cast<size_t>(state.range(1)) * UserDataXml::kMaxDocumentBytes / 4 - 64;
@@ -36,7 +22,7 @@ size_t Bytes(const benchmark::State& state)
 void HostileState(benchmark::State& state)
 {
     const auto& shape = HostileInputs::kShapes[state.range(0)];
-    const auto text = Grown(shape, "ZelROTARYPRESET", "PARAM", Bytes(state));
+    const auto text = HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", Bytes(state));
     juce::MemoryBlock block;
     juce::MemoryOutputStream out(block, false);
     out.writeInt(0x21324356);
@@ -45,8 +31,8 @@ void HostileState(benchmark::State& state)
     out.writeByte(0);
     out.flush();
 
-    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("zel-bench-data", "", false);
+    const auto folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zel-bench-data", "", false);
     ZelRotaryAudioProcessor processor(folder.getFullPathName() + "/");
     for (auto _ : state)
         processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
@@ -58,8 +44,8 @@ void HostileUserFiles(benchmark::State& state)
     const auto& shape = HostileInputs::kShapes[state.range(0)];
     const auto folder = juce::File::createTempFile("zel-bench-data");
     folder.createDirectory();
-    const auto settings = Grown(shape, "KX7SETTINGS", "SETTING", Bytes(state));
-    const auto map = Grown(shape, "KX7MIDIMAP", "PARAM", Bytes(state));
+    const auto settings = HostileInputs::Grown(shape, "KX7SETTINGS", "SETTING", Bytes(state));
+    const auto map = HostileInputs::Grown(shape, "KX7MIDIMAP", "PARAM", Bytes(state));
     folder.getChildFile("Settings.xml").replaceWithData(settings.data(), settings.size());
     folder.getChildFile("MidiMap.xml").replaceWithData(map.data(), map.size());
     for (auto _ : state)

@@ -43,24 +43,6 @@ std::vector<float> Values(const ZelRotaryAudioProcessor& p)
     return v;
 }
 
-// The shape grown to `bytes`: just under the size limit, where only the
-// walk before the parser stands between the text and the framework.
-std::string Grown(const HostileInputs::Shape& shape, const std::string& root, const std::string& child, size_t bytes)
-{
-    // The largest n that fits, found by halving: a piece's size may grow
-    // with n (names with more digits).
-    int lo = 1, hi = static_cast<int>(bytes);
-    while (lo < hi)
-    {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (shape.make(root, child, mid).size() <= bytes)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return shape.make(root, child, lo);
-}
-
 constexpr size_t kJustUnderTheLimit = UserDataXml::kMaxDocumentBytes - 64;
 
 bool SameSettings(const Settings& a, const Settings& b)
@@ -83,7 +65,7 @@ TEST(HostileInput, EveryShapeEndsAsADamagedDocumentUpToTheSizeLimit)
 {
     for (const auto& shape : HostileInputs::kShapes)
     {
-        const auto text = Grown(shape, "ZelROTARYPRESET", "PARAM", kJustUnderTheLimit);
+        const auto text = HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", kJustUnderTheLimit);
         ASSERT_LE(text.size(), UserDataXml::kMaxDocumentBytes) << shape.name;
         const auto root =
             UserDataXml::ParseDocument(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
@@ -100,7 +82,7 @@ TEST(HostileInput, HostStatesOfEveryShapeAndSizeApplyNothing)
     for (const auto& shape : HostileInputs::kShapes)
         for (const size_t bytes : {kJustUnderTheLimit, 4 * UserDataXml::kMaxDocumentBytes})
         {
-            const auto block = StateBlock(Grown(shape, "ZelROTARYPRESET", "PARAM", bytes));
+            const auto block = StateBlock(HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", bytes));
             p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
             EXPECT_EQ(Values(*p), before) << shape.name << ", " << bytes << " bytes";
         }
@@ -112,8 +94,8 @@ TEST(HostileInput, UserFilesOfEveryShapeAndSizeLeaveTheDefaults)
         for (const size_t bytes : {kJustUnderTheLimit, 4 * UserDataXml::kMaxDocumentBytes})
         {
             TestDataFolder folder;
-            const auto settings = Grown(shape, "KX7SETTINGS", "SETTING", bytes);
-            const auto map = Grown(shape, "KX7MIDIMAP", "PARAM", bytes);
+            const auto settings = HostileInputs::Grown(shape, "KX7SETTINGS", "SETTING", bytes);
+            const auto map = HostileInputs::Grown(shape, "KX7MIDIMAP", "PARAM", bytes);
             folder.Write(Settings::kFileName, settings.data(), settings.size());
             folder.Write(MidiMap::kFileName, map.data(), map.size());
             auto p = folder.MakeProcessor();

@@ -71,4 +71,20 @@ inline const Shape kShapes[] = {
      },
      true},
 };
+
+// The shape grown to at most `bytes`: the largest n that fits, found by
+// halving, since a piece's size may grow with n (names with more digits).
+inline std::string Grown(const Shape& shape, const std::string& root, const std::string& child, size_t bytes)
+{
+    int lo = 1, hi = static_cast<int>(bytes);
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (shape.make(root, child, mid).size() <= bytes)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return shape.make(root, child, lo);
+}
 } // namespace HostileInputs
