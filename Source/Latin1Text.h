@@ -3,15 +3,28 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <string>
 
 // 8-bit texts in the constant tables and in program records are Latin-1:
 // every byte is the code point of the same number.
+// Encoded to UTF-8 first and made a string once: appending a character at a
+// time would copy the whole string at every step, and a user file of this
+// encoding can be a megabyte long.
 inline juce::String Latin1ToString(const char* text, size_t maxBytes = static_cast<size_t>(-1))
 {
-    juce::String result;
+    std::string utf8;
     for (size_t i = 0; i < maxBytes && text[i] != 0; ++i)
-        result += static_cast<juce::juce_wchar>(static_cast<unsigned char>(text[i]));
-    return result;
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            utf8 += static_cast<char>(c);
+        else
+        {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return juce::String::fromUTF8(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 // Well-formed UTF-8 only: no overlong forms, surrogates or values beyond

@@ -29,6 +29,8 @@ void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
     // stored, so that no host is ever shown it and no state keeps it.
     if (!IsNormalised(newValue))
         return;
+    // -0 is 0; kept as it came, a host would show "-0" and a save write it.
+    newValue = newValue == 0.0f ? 0.0f : newValue;
     value.store(newValue, std::memory_order_relaxed);
     ownerProcessor->SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
 }
@@ -38,7 +40,7 @@ float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String&
     // The inverse of getText: the text is the normalised value itself. A
     // text that is no number reads as 0; the answer stays within 0..1.
     const auto v = static_cast<float>(UserDataXml::ParseDouble(text));
-    return std::isfinite(v) ? juce::jlimit(0.0f, 1.0f, v) : 0.0f;
+    return std::isfinite(v) && v > 0.0f ? juce::jmin(1.0f, v) : 0.0f;
 }
 
 //==============================================================================

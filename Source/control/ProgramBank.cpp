@@ -2,6 +2,7 @@
 
 #include "../Latin1Text.h"
 #include "../ParamTables.h"
+#include "BoundedFile.h"
 #include "FactoryBank.h"
 
 #include <cstring>
@@ -24,11 +25,10 @@ bool ProgramBank::Load(const juce::File& file)
 
 bool ProgramBank::Accept(const juce::File& file)
 {
-    // Sized first, so that a file of another size is never read whole.
-    if (!file.existsAsFile() || file.getSize() != static_cast<juce::int64>(kBankFileSize))
-        return false;
+    // A regular file of at most a bank's size, read without waiting on what
+    // is not one; Load then takes only the exact size.
     juce::MemoryBlock data;
-    return file.loadFileAsData(data) && Load(data.getData(), data.getSize());
+    return BoundedFile::Read(file, kBankFileSize, data) && Load(data.getData(), data.getSize());
 }
 
 bool ProgramBank::Load(const void* data, size_t size)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace XmlPreScan
 {
@@ -288,9 +290,11 @@ private:
             refused = true;
     }
 
-    bool CountName()
+    // Notes the name from `start` to `end`; false once there are too many.
+    bool CountName(Pointer start, Pointer end)
     {
-        if (++names > kMaxNames)
+        names.emplace(start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()));
+        if (names.size() > static_cast<size_t>(kMaxDistinctNames))
             refused = true;
         return !refused;
     }
@@ -309,7 +313,7 @@ private:
             if (endOfToken == input)
                 return Start::none;
         }
-        if (!CountName())
+        if (!CountName(input, endOfToken))
             return Start::none;
         input = endOfToken;
 
@@ -330,14 +334,16 @@ private:
             if (!IsIdentifierChar(c))
                 return Start::empty;
 
+            const auto nameStart = input;
             input = FindEndOfToken(input);
+            const auto nameEnd = input;
             SkipNextWhiteSpace();
             if (ReadNextChar() != '=')
                 return Start::empty;
             SkipNextWhiteSpace();
             if (*input != '"' && *input != '\'')
                 return Start::empty;
-            if (!CountName())
+            if (!CountName(nameStart, nameEnd))
                 return Start::none;
             ReadQuotedString();
             if (refused)
@@ -440,7 +446,7 @@ private:
     Pointer input;
     const int64_t budget;
     int64_t work = 0;
-    int names = 0;
+    std::unordered_set<std::string_view> names;
     bool outOfData = false;
     bool refused = false;
 };

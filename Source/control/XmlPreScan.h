@@ -16,13 +16,14 @@ constexpr int kMaxDepth = 100;
 // Longest attribute value, in bytes between its quotes: a value here is a
 // number or an id of a few dozen bytes.
 constexpr int kMaxAttributeBytes = 4096;
-// Attributes and elements in one document: each name goes through the
-// framework's process-wide string pool, whose insertion costs grow with it.
-// A document here has a few hundred of each.
-constexpr int kMaxNames = 20000;
+// Different element and attribute names in one document: each new name
+// stays in the framework's process-wide string pool (for half a minute at
+// least) and makes every later insertion there dearer, for every instance.
+// A document here uses about ten.
+constexpr int kMaxDistinctNames = 256;
 
 // False for a text the parser must not be given: deeper than kMaxDepth, a
-// longer attribute value, more names, a document type declaration (entity
+// longer attribute value, more different names, a document type declaration (entity
 // definitions), an entity that expands to markup, or a shape on which the
 // parser would not get through in linear time. True does not mean the text
 // is well-formed: the parser may still reject it. Processing instructions

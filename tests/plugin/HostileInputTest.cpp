@@ -67,8 +67,7 @@ TEST(HostileInput, EveryShapeEndsAsADamagedDocumentUpToTheSizeLimit)
     {
         const auto text = HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", kJustUnderTheLimit);
         ASSERT_LE(text.size(), UserDataXml::kMaxDocumentBytes) << shape.name;
-        const auto root =
-            UserDataXml::ParseDocument(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+        const auto root = UserDataXml::ParseDocument(UserDataXml::DecodeText(text.data(), text.size()));
         EXPECT_EQ(root != nullptr, shape.stillADocument) << shape.name;
     }
 }
@@ -122,10 +121,11 @@ TEST(XmlPreScan, LimitsAreExactAndOddButSafeTextsPass)
     using HostileInputs::Repeat;
     const auto nested = [](int depth) { return Repeat("<a>", depth) + Repeat("</a>", depth); };
     const auto attribute = [](int bytes) { return "<a b=\"" + Repeat("x", bytes) + "\"/>"; };
+    // n different names, each used twice: an element's and an attribute's.
     const auto names = [](int n) {
         std::string s = "<r>";
         for (int i = 1; i < n; ++i)
-            s += "<e/>";
+            s += "<e" + std::to_string(i) + " r=\"\"/><e1 e" + std::to_string(i) + "=\"\"/>";
         return s + "</r>";
     };
     const struct
@@ -138,8 +138,9 @@ TEST(XmlPreScan, LimitsAreExactAndOddButSafeTextsPass)
         {"nesting past the limit", nested(XmlPreScan::kMaxDepth + 1), false},
         {"attribute at the limit", attribute(XmlPreScan::kMaxAttributeBytes), true},
         {"attribute past the limit", attribute(XmlPreScan::kMaxAttributeBytes + 1), false},
-        {"names at the limit", names(XmlPreScan::kMaxNames), true},
-        {"names past the limit", names(XmlPreScan::kMaxNames + 1), false},
+        {"names at the limit", names(XmlPreScan::kMaxDistinctNames), true},
+        {"names past the limit", names(XmlPreScan::kMaxDistinctNames + 1), false},
+        {"the same names over and over", "<r>" + Repeat("<PARAM ID=\"x\" ValueFloat=\"0\"/>", 20000) + "</r>", true},
         {"siblings are not depth", "<r>" + Repeat("<a><b/></a>", 5000) + "</r>", true},
         {"a document type", "<!DOCTYPE r><r/>", false},
         {"a document type after the declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE r [ ]><r/>", false},
@@ -188,9 +189,9 @@ TEST(HostileInput, StateValuesThatAreNoNumberReadAsZeroAndOutOfRangeKeepTheirVal
         const char* text;
         float expected; // NaN: the value it had
     } cases[] = {
-        {"nan", 0.0f},    {"NaN", 0.0f}, {"inf", 0.0f},   {"-inf", 0.0f},     {"1e400", 0.0f},
-        {"-1e400", 0.0f}, {"-5", NAN},   {"2", NAN},      {"1.0000001", NAN}, {"-0.0000001", NAN},
-        {"1", 1.0f},      {"0", 0.0f},   {"0.75", 0.75f}, {"banana", 0.0f},
+        {"nan", 0.0f},    {"NaN", 0.0f}, {"inf", 0.0f},      {"-inf", 0.0f},      {"1e400", 0.0f},  {"-1e400", 0.0f},
+        {"-5", NAN},      {"2", NAN},    {"1.0000001", NAN}, {"-0.0000001", NAN}, {"-0", 0.0f},     {"-0.0", 0.0f},
+        {"-1e-50", 0.0f}, {"1", 1.0f},   {"0", 0.0f},        {"0.75", 0.75f},     {"banana", 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -202,6 +203,7 @@ TEST(HostileInput, StateValuesThatAreNoNumberReadAsZeroAndOutOfRangeKeepTheirVal
         p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
         const float value = p->parameters[kDrive]->getValue();
         EXPECT_EQ(value, std::isnan(c.expected) ? 0.25f : c.expected) << c.text;
+        EXPECT_FALSE(std::signbit(value)) << c.text;
 
         // What the host is shown and what the next save writes.
         juce::MemoryBlock saved;
@@ -215,14 +217,18 @@ TEST(HostileInput, StateValuesThatAreNoNumberReadAsZeroAndOutOfRangeKeepTheirVal
 
 TEST(HostileInput, TextToValueIsAFiniteValueWithinZeroToOne)
 {
-    const std::pair<const char*, float> cases[] = {{"nan", 0.0f}, {"inf", 0.0f}, {"-inf", 0.0f},     {"1e999", 0.0f},
-                                                   {"5", 1.0f},   {"-3", 0.0f},  {"0.25", 0.25f},    {"abc", 0.0f},
-                                                   {"", 0.0f},    {"1", 1.0f},   {"0.9999", 0.9999f}};
+    const std::pair<const char*, float> cases[] = {
+        {"nan", 0.0f}, {"inf", 0.0f}, {"-inf", 0.0f}, {"1e999", 0.0f},     {"5", 1.0f},  {"-3", 0.0f},  {"0.25", 0.25f},
+        {"abc", 0.0f}, {"", 0.0f},    {"1", 1.0f},    {"0.9999", 0.9999f}, {"-0", 0.0f}, {"-0.0", 0.0f}};
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
     for (auto [text, expected] : cases)
         for (auto* param : p->parameters)
-            EXPECT_EQ(param->getValueForText(text), expected) << text << " " << param->paramId;
+        {
+            const float value = param->getValueForText(text);
+            EXPECT_EQ(value, expected) << text << " " << param->paramId;
+            EXPECT_FALSE(std::signbit(value)) << text << " " << param->paramId;
+        }
 }
 
 TEST(Settings, TheOutputLevelIsHeldWithinItsTable)
@@ -310,11 +316,20 @@ TEST(HostileInput, OnlyRegularFilesAreReadFromTheUserFolder)
         const auto settingsText = folder.File("settings-text"), mapText = folder.File("map-text");
         settingsText.replaceWithData(settings.data(), settings.size());
         mapText.replaceWithData(map.data(), map.size());
+        TestBank bank;
+        bank.SetName(0, "Mine");
+        bank.WriteTo(folder);
+        const auto bankFile = folder.File("bank-file");
+        folder.File(ZelPrograms::kBankFileName).moveFileTo(bankFile);
         c.make(folder.File(Settings::kFileName), settingsText);
         c.make(folder.File(MidiMap::kFileName), mapText);
+        c.make(folder.File(ZelPrograms::kBankFileName), bankFile);
         auto p = folder.MakeProcessor();
         EXPECT_EQ(p->settings.outputLevel, c.read ? 4 : 2) << c.name;
         EXPECT_EQ(p->midiMap[kVolume].cc, c.read ? 20 : 7) << c.name;
+        // A bank that is there but not a bank counts as damaged.
+        EXPECT_EQ(p->programs.UserBankDamaged(), !c.read) << c.name;
+        EXPECT_EQ(p->programs.GetName(0) == "Mine", c.read) << c.name;
     }
 }
 #endif

@@ -65,6 +65,11 @@ inline const Shape kShapes[] = {
      [](const std::string& root, const std::string&, int n) {
          return "<" + root + ">" + Repeat("<a>", 99) + "<!--" + Repeat("x", n);
      }},
+    {"a text of n bytes with one that is not UTF-8", // read as Latin-1 then
+     [](const std::string& root, const std::string&, int n) {
+         return "<" + root + "><!--" + Repeat("x", n) + "\xff--></" + root + ">";
+     },
+     true},
     {"a close tag without an end, 99 deep",
      [](const std::string& root, const std::string&, int n) {
          return "<" + root + ">" + Repeat("<a>", 99) + "</a" + Repeat(" ", n);
