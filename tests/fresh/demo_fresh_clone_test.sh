@@ -4,6 +4,11 @@
 # A build folder that already holds every target hides a missing one, so the
 # clone builds from nothing (the compiler cache keeps that to linking).
 #
+# Then the clone packs its build: a second build of the commit, in another
+# folder and at another time, whose .deb and tarball must equal, byte for
+# byte, those of the repository's dist/ (scripts/package.sh there first).
+# diffoscope says where they differ.
+#
 # usage: tests/fresh/demo_fresh_clone_test.sh [repository]
 set -euo pipefail
 
@@ -33,3 +38,32 @@ if [[ -e "$work/home/.config/Quillmarrowtones/Zel KX7 II/KX7II_DefaultBank.KX7Ba
 fi
 [[ -s "$clone/out/demo.wav" ]] || { echo "FAIL: no demo render" >&2; exit 1; }
 echo "demo.sh on a fresh clone: built, installed and rendered"
+
+# The packages of the repository's tree are the clone's only when the tree
+# holds what was committed.
+if [[ -n $(git -C "$repo" status --porcelain --untracked-files=no) ]]; then
+    echo "NOT CHECKED: reproducible packages (the tree at $repo has uncommitted changes)"
+    exit 0
+fi
+(
+    cd "$clone"
+    env -u XDG_CONFIG_HOME HOME="$work/home" ./scripts/package.sh > "$work/package.log" 2>&1
+) || { tail -20 "$work/package.log" >&2; echo "FAIL: package.sh on a fresh clone" >&2; exit 1; }
+failures=0
+for pattern in 'zelrotary_*_amd64.deb' 'zelrotary-*-linux-x86_64.tar.gz'; do
+    ours=$(find "$clone/dist" -name "$pattern")
+    theirs=$(find "$repo/dist" -name "$pattern")
+    if [[ -z $theirs ]]; then
+        echo "FAIL: no $pattern in $repo/dist to compare with; run scripts/package.sh there first" >&2
+        failures=$((failures + 1))
+    elif cmp "$ours" "$theirs"; then
+        echo "reproducible: $(basename "$ours") ($(stat -c %s "$ours") bytes) is the same in both builds"
+    else
+        echo "FAIL: $(basename "$ours") differs between $repo/dist and a build of its commit in $clone" >&2
+        if command -v diffoscope > /dev/null; then
+            diffoscope --text - "$theirs" "$ours" 2>&1 | head -60 >&2 || true
+        fi
+        failures=$((failures + 1))
+    fi
+done
+((failures == 0))
