@@ -63,7 +63,7 @@ dpkg-deb -x "$deb" root
 
 # Every binary carries the hardening Debian builds with. Control-flow
 # protection cannot show: Debian 12's C start files are not marked for it.
-for binary in root/usr/lib/vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so root/usr/lib/lv2/ZelRotary.lv2/ZelRotary.so \
+for binary in root/usr/lib/vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so root/usr/lib/lv2/ZelRotary.lv2/*.so \
               root/usr/bin/zelrotary root/usr/bin/zel-render; do
     hardening-check --nocfprotection "$binary" > hardening.txt 2>&1 ||
         fail "${binary#root/} lacks hardening: $(grep -v ': yes' hardening.txt | tr -s ' \n' ' ')"
