@@ -7,7 +7,7 @@
 # Then the clone packs its build: a second build of the commit, in another
 # folder and at another time, whose .deb and tarball must equal, byte for
 # byte, those of the repository's dist/ (scripts/package.sh there first).
-# diffoscope says where they differ.
+# A file that differs is kept in build/rebuilt/ for diffoscope to explain.
 #
 # usage: tests/fresh/demo_fresh_clone_test.sh [repository]
 set -euo pipefail
@@ -59,10 +59,10 @@ for pattern in 'zelrotary_*_amd64.deb' 'zelrotary-*-linux-x86_64.tar.gz'; do
     elif cmp "$ours" "$theirs"; then
         echo "reproducible: $(basename "$ours") ($(stat -c %s "$ours") bytes) is the same in both builds"
     else
-        echo "FAIL: $(basename "$ours") differs between $repo/dist and a build of its commit in $clone" >&2
-        if command -v diffoscope > /dev/null; then
-            diffoscope --text - "$theirs" "$ours" 2>&1 | head -60 >&2 || true
-        fi
+        mkdir -p "$repo/build/rebuilt"
+        cp "$ours" "$repo/build/rebuilt/"
+        echo "FAIL: $(basename "$ours") differs between $repo/dist and a build of its commit in another folder;" \
+             "see diffoscope $theirs $repo/build/rebuilt/$(basename "$ours")" >&2
         failures=$((failures + 1))
     fi
 done
