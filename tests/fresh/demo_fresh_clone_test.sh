@@ -22,6 +22,17 @@ trap 'rm -rf "$work" "$clone"' EXIT
 
 git clone -q "$repo" "$clone"
 mkdir -p "$work/home"
+
+# The clone's build takes the warnings policy of the tree it clones, as its
+# only cache entry (demo.sh configures the rest from nothing): -Werror is part
+# of each object's key in the compiler cache though it changes no byte, and
+# without it every one of the project's sources would compile again.
+build=${ZEL_BUILD_DIR:-build}
+werror=$(sed -n 's/^ZEL_WERROR:BOOL=//p' "$repo/$build/CMakeCache.txt" 2> /dev/null || true)
+if [[ -n $werror ]]; then
+    mkdir -p "$clone/$build"
+    echo "ZEL_WERROR:BOOL=$werror" > "$clone/$build/CMakeCache.txt"
+fi
 (
     cd "$clone"
     env -u XDG_CONFIG_HOME HOME="$work/home" ./scripts/demo.sh > "$work/demo.log" 2>&1
