@@ -8,7 +8,8 @@
 # its entries.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
-# The Windows linker writes the link time into every program's header.
+# The Windows linker writes the link time into every program's header unless
+# told not to (where SOURCE_DATE_EPOCH is set it writes that time instead).
 if(WIN32)
     add_link_options(-Wl,--no-insert-timestamp)
 endif()
