@@ -37,6 +37,7 @@ file(GLOB ZEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Source/editor/*.cpp)
 list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "ParamTables\\.cpp$")
 target_sources(ZelRotary PRIVATE ${ZEL_PLUGIN_SOURCES})
+add_dependencies(ZelRotary zel-build-date)
 
 # The factory bank, generated from the preset list: compiled into the plug-in,
 # and written as a bank file that the tests read.
@@ -64,6 +65,8 @@ endif()
 
 target_include_directories(ZelRotary PRIVATE
     ${CMAKE_SOURCE_DIR}/Source
+    # BuildDate.h, for the about screen (cmake/Reproducible.cmake).
+    ${ZEL_BUILD_DATE_DIR}
     # Our own minimal declaration of the VST2 bank layout that the VST3
     # wrapper writes in front of the state when it may replace a VST2 build.
     ${CMAKE_SOURCE_DIR}/Source/vst2compat)

@@ -3,10 +3,13 @@
 # the Standalone app and zel-render.exe) and writes to dist/:
 #   ZelRotary-<version>-windows-x64.zip        the files, the VST3 bundle in its standard layout
 #   ZelRotary-<version>-windows-x64-setup.exe  an installer for them
+#   SHA256SUMS                                 the checksums of every file in dist/
 # The generators that run during the build come from the native tree, so that
-# generated data is the same as on Linux. Installs what is missing first.
+# generated data is the same as on Linux. Two runs on one commit give the same
+# zip. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/release-env.sh
 
 ./scripts/deps.sh --windows
 
@@ -65,10 +68,19 @@ for f in "$stage/ReadMe.txt" "$stage"/Licences/*.txt "$stage"/Examples/*.xml; do
     sed -i 's/\r*$/\r/' "$f"
 done
 
+# Both archives record each file's time and the zip its mode: the last
+# commit's time and the modes of a plain checkout. The zip takes its members
+# in name order, and its extra time fields (access and change times among
+# them) are normalised after.
+chmod -R u+rw,go-w,go+rX "$stage"
+find "$stage" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-0}" {} +
 mkdir -p dist
 rm -f "dist/$name.zip" "dist/$name-setup.exe"
-(cd "$stage/.." && cmake -E tar cf "$OLDPWD/dist/$name.zip" --format=zip "$name")
+(cd "$stage/.." && find "$name" -type f | LC_ALL=C sort >files.txt &&
+    cmake -E tar cf "$OLDPWD/dist/$name.zip" --format=zip --files-from=files.txt)
+strip-nondeterminism -t zip -T "${SOURCE_DATE_EPOCH:-0}" "dist/$name.zip"
 makensis -V2 "-DVERSION=$version" "-DSTAGE=$PWD/$stage" "-DOUTFILE=$PWD/dist/$name-setup.exe" \
     packaging/windows/ZelRotary.nsi
 
-echo "Windows build: dist/$name.zip and dist/$name-setup.exe"
+scripts/write-checksums.sh dist
+echo "Windows build: dist/$name.zip, dist/$name-setup.exe and dist/SHA256SUMS"

@@ -4,6 +4,7 @@
 # through the installed VST3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/release-env.sh
 
 ./scripts/deps.sh
 

@@ -17,22 +17,31 @@ packages=(
     ardour jalv jackd2 xdotool x11-utils
     lintian dpkg-dev file
 )
+# Checkers whose recommended packages would add hundreds of megabytes:
+# diffoscope explains where two builds differ, devscripts holds
+# hardening-check.
+lean_packages=(diffoscope devscripts)
 if [ "${1:-}" = "--windows" ]; then
     packages+=(
         g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
-        wine wine64 nsis dpkg-dev python3-pil
+        wine wine64 nsis dpkg-dev python3-pil strip-nondeterminism
     )
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+missing_of() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_lean < <(missing_of "${lean_packages[@]}")
 
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
+if ((${#missing[@]} + ${#missing_lean[@]})); then
+    echo "Installing: ${missing[*]} ${missing_lean[*]}"
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    install=($sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+    if ((${#missing[@]})); then "${install[@]}" "${missing[@]}"; fi
+    if ((${#missing_lean[@]})); then "${install[@]}" --no-install-recommends "${missing_lean[@]}"; fi
 fi

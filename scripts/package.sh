@@ -2,9 +2,12 @@
 # Builds the Linux packages in Release and writes them into dist/:
 #   zelrotary_<version>_amd64.deb                 the Debian package (/usr)
 #   zelrotary-<version>-linux-x86_64.tar.gz       bundles, programs and install.sh
-# Both hold what the install rules of cmake/Packaging.cmake lay out.
+#   SHA256SUMS                                    the checksums of every file in dist/
+# Both hold what the install rules of cmake/Packaging.cmake lay out. Two runs
+# on one commit, in any folder and at any time, give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/release-env.sh
 
 ./scripts/deps.sh
 
@@ -20,7 +23,8 @@ mkdir -p dist
 rm -f dist/zelrotary_*_amd64.deb dist/zelrotary-*-linux-x86_64.tar.gz
 
 # The Debian package: cpack installs with prefix /usr, strips, and adds what
-# dpkg-shlibdeps finds to the dependencies.
+# dpkg-shlibdeps finds to the dependencies. Its members carry
+# SOURCE_DATE_EPOCH as their time.
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$stage/cpack" >/dev/null
 cp "$stage/cpack/zelrotary_${version}_amd64.deb" dist/
 
@@ -33,10 +37,13 @@ libraries=$(find "$root/bin" "$root/lib" \( -name '*.so' -o -type f -perm -u+x \
     sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u | paste -sd' ')
 sed -e "s/@VERSION@/$version/" -e "s/@LIBRARIES@/$libraries/" packaging/tarball/README.in > "$root/README"
 
-# Same sources, same bytes: fixed order, owner and time (the last commit's).
-mtime=$(git log -1 --format=%ct 2>/dev/null || echo 0)
-tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$mtime" -C "$stage" -cf - "$name" |
+# Same sources, same bytes: fixed order, owner, modes and time (the last
+# commit's); the modes are the install rules' whatever the checkout's were.
+tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u+rw,go-w,go+rX \
+    --mtime="@${SOURCE_DATE_EPOCH:-0}" -C "$stage" -cf - "$name" |
     gzip -9n > "dist/$name.tar.gz"
 
+scripts/write-checksums.sh dist
 echo "dist/zelrotary_${version}_amd64.deb"
 echo "dist/$name.tar.gz"
+echo "dist/SHA256SUMS"

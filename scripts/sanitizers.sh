@@ -4,7 +4,8 @@
 #   targets): the processor and control tests (not the editor's), the DSP
 #   tests, the thread stress test and a short run of every fuzz target;
 #   build-tsan (ThreadSanitizer): the thread stress test.
-# ZEL_FUZZ_RUNS sets the inputs per fuzz target (default 2000).
+# ZEL_FUZZ_RUNS sets the inputs per fuzz target (default 2000). The trees are
+# not hardened: fortified library calls would bypass AddressSanitizer's checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ asan="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 configure() { # dir, compile flags, link flags, more cmake arguments
     local dir=$1 flags=$2 link=$3
     shift 3
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DZEL_BUILD_BENCH=OFF \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DZEL_BUILD_BENCH=OFF -DZEL_HARDENING=OFF \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
         "-DCMAKE_C_FLAGS=$common $flags" "-DCMAKE_CXX_FLAGS=$common $flags" \
         "-DCMAKE_EXE_LINKER_FLAGS=$link" "-DCMAKE_SHARED_LINKER_FLAGS=$link" "$@" >/dev/null

@@ -1,5 +1,6 @@
 #include "AboutScreen.h"
 
+#include "BuildDate.h"
 #include "EditorImages.h"
 
 namespace
@@ -43,12 +44,10 @@ void ZelAboutScreen::mouseDown(const juce::MouseEvent&)
     setVisible(false);
 }
 
-juce::Time ZelAboutScreen::CompilationDate()
+juce::Time ZelAboutScreen::BuildDate()
 {
-    // __DATE__ reads "Mmm dd yyyy", the day padded with a space.
-    const juce::String date(__DATE__);
-    const int month = juce::String("JanFebMarAprMayJunJulAugSepOctNovDec").indexOf(date.substring(0, 3)) / 3;
-    return juce::Time(date.substring(7).getIntValue(), month, date.substring(4, 6).trim().getIntValue(), 0, 0);
+    // The day of the last commit, which every build of it shows alike.
+    return juce::Time(ZEL_BUILD_YEAR, ZEL_BUILD_MONTH - 1, ZEL_BUILD_DAY, 0, 0);
 }
 
 juce::String ZelAboutScreen::FormatBuildDate(juce::Time date)

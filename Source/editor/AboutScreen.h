@@ -7,8 +7,8 @@
 class ZelAboutScreen : public juce::Component
 {
 public:
-    // buildDate: the day the plug-in was compiled; tests pass a fixed one.
-    explicit ZelAboutScreen(juce::Time buildDate = CompilationDate());
+    // buildDate: the day of the commit it was built from; tests pass a fixed one.
+    explicit ZelAboutScreen(juce::Time buildDate = BuildDate());
 
     // Rebuilds the text, brings the screen to the front and fades it in.
     void Show();
@@ -23,8 +23,8 @@ public:
         repaint();
     }
 
-    // The day of this translation unit's compilation (from __DATE__).
-    static juce::Time CompilationDate();
+    // The day of the commit the plug-in was built from (UTC), at local midnight.
+    static juce::Time BuildDate();
 
     // "5 Mar 2031": day without a leading zero, the translated three-letter
     // month and the year.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Linux packages that scripts/package.sh wrote into dist/:
-#   the .deb passes lintian without errors, holds the bundles and programs
-#   stripped, depends on what the binaries and JUCE need, and its VST3,
-#   unpacked, offers 128 named programs and renders in an empty home;
+#   SHA256SUMS matches every file of dist/;
+#   the .deb passes lintian without errors, warnings or hardening tags, holds
+#   the bundles and programs stripped and hardened, depends on what the
+#   binaries and JUCE need, and its VST3, unpacked, offers 128 named programs
+#   and renders in an empty home;
 #   the tarball's install.sh installs into the home it runs in, upgrades
 #   cleanly, never overwrites the user's files, and uninstall.sh removes it.
 #
@@ -27,10 +29,18 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 2
 
+# --- checksums -------------------------------------------------------------
+(cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match dist/"
+listed=$(sed 's/^[0-9a-f]*  //' "$dist/SHA256SUMS" | sort)
+present=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | sort)
+[[ $listed == "$present" ]] || fail "SHA256SUMS lists $(echo $listed), dist/ holds $(echo $present)"
+
 # --- lintian ---------------------------------------------------------------
-# Errors fail; what else it reports is printed for the record.
-lintian --fail-on error --display-info "$deb" > lintian.txt 2>&1 || fail "lintian reports errors"
+# Errors and warnings fail, and so does any hardening tag (some are only
+# informational); what else it reports is printed for the record.
+lintian --fail-on error,warning --display-info "$deb" > lintian.txt 2>&1 || fail "lintian reports errors or warnings"
 grep -v "running with root privileges" lintian.txt | sed 's/^/  lintian: /'
+grep -q hardening lintian.txt && fail "lintian reports missing hardening"
 echo
 
 # --- contents and control ---------------------------------------------------
@@ -50,6 +60,14 @@ done
 [[ $(dpkg-deb -f "$deb" Recommends) == *libjack* ]] || fail "Recommends lacks libjack"
 
 dpkg-deb -x "$deb" root
+
+# Every binary carries the hardening Debian builds with. Control-flow
+# protection cannot show: Debian 12's C start files are not marked for it.
+for binary in root/usr/lib/vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so root/usr/lib/lv2/ZelRotary.lv2/*.so \
+              root/usr/bin/zelrotary root/usr/bin/zel-render; do
+    hardening-check --nocfprotection "$binary" > hardening.txt 2>&1 ||
+        fail "${binary#root/} lacks hardening: $(grep -v ': yes' hardening.txt | tr -s ' \n' ' ')"
+done
 lv2=root/usr/lib/lv2/ZelRotary.lv2
 for binary in $(sed -n 's/.*lv2:binary <\(.*\)>.*/\1/p' "$lv2/manifest.ttl" | sort -u); do
     [[ -f $lv2/$binary ]] || fail "the LV2 manifest names $binary, which the .deb lacks"

@@ -16,13 +16,15 @@ TEST(EditorAbout, BuildDateReadsDayMonthYear)
         EXPECT_EQ(ZelAboutScreen::FormatBuildDate(date), text);
 }
 
-TEST(EditorAbout, CompilationDateIsARecentDay)
+TEST(EditorAbout, BuildDateIsAPastDayOfThisProject)
 {
-    const auto built = ZelAboutScreen::CompilationDate();
-    const auto age = juce::Time::getCurrentTime() - built;
-    EXPECT_GE(age.inDays(), 0.0);
-    EXPECT_LT(age.inDays(), 366.0);
+    // The day of the last commit: not ahead of the clock, not before the
+    // project began (a date made from no source date reads 1970).
+    const auto built = ZelAboutScreen::BuildDate();
+    EXPECT_LE(built, juce::Time::getCurrentTime());
+    EXPECT_GE(built, juce::Time(2026, 0, 1, 0, 0));
     EXPECT_EQ(built.getHours(), 0);
+    EXPECT_EQ(built.getMinutes(), 0);
 }
 
 TEST(EditorAbout, ShowWritesVersionDateAndCreditsOnTwoLines)
