@@ -32,9 +32,6 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     CreateAnimation(hornAnimation, 92);
     CreateAnimation(bassAnimation, 122);
 
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xffe2dd20));
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::textColourId, juce::Colour(0xff101010));
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::outlineColourId, juce::Colour(0xff2d0f02));
     tooltipWindow.setLookAndFeel(&tooltipLookAndFeel);
 
     CreateImgButton(nextButton, 424, 4);

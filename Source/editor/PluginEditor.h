@@ -5,6 +5,7 @@
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "PluginProcessor.h"
+#include "TooltipLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,7 +63,7 @@ public:
     static constexpr int kHeight = 229;
 
     juce::TooltipWindow tooltipWindow{nullptr, 700};
-    juce::LookAndFeel_V4 tooltipLookAndFeel;
+    TooltipLook tooltipLookAndFeel;
     ZelRotaryAudioProcessor& rotaryProcessor;
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
