@@ -105,12 +105,27 @@ void ZelRotaryAudioProcessorEditor::SetUserSize(int percent)
     if (!EditorSize::IsValid(percent))
         return;
     rotaryProcessor.editorSizePercent = percent;
+    // A pick asks the host for a window of its size, whatever room the
+    // window had before.
+    sizeLimitPercent = EditorSize::kLargest;
     ApplyScale();
+}
+
+void ZelRotaryAudioProcessorEditor::LimitSize(int percent)
+{
+    sizeLimitPercent = juce::jlimit(EditorSize::kDefault, EditorSize::kLargest, percent);
+    if (WantedSize() != appliedSizePercent)
+        ApplyScale();
+}
+
+int ZelRotaryAudioProcessorEditor::WantedSize() const
+{
+    return juce::jmin(rotaryProcessor.editorSizePercent.load(), sizeLimitPercent);
 }
 
 void ZelRotaryAudioProcessorEditor::ApplyScale()
 {
-    appliedSizePercent = rotaryProcessor.editorSizePercent.load();
+    appliedSizePercent = WantedSize();
     const float scale = GetScale();
     // The base class applies the scale as a transform: the layout stays in
     // layout pixels, and hit areas, fonts and tooltips follow it.

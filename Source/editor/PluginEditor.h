@@ -49,6 +49,11 @@ public:
     // the processor keeps it in its state.
     void SetUserSize(int percent);
     float GetScale() const { return hostScale * static_cast<float>(appliedSizePercent) / 100.0f; }
+    float GetHostScale() const { return hostScale; }
+    // The largest size the window holding the editor has room for (at least
+    // the smallest size); the editor shows the pick up to it.
+    void LimitSize(int percent);
+    int WantedSize() const;
 
     // The size menu: its items and what a choice does.
     juce::PopupMenu BuildSizeMenu() const;
@@ -114,6 +119,7 @@ private:
 
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;
+    int sizeLimitPercent = EditorSize::kLargest;
     int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)
