@@ -155,6 +155,22 @@ void ZelRotaryAudioProcessorEditor::LoadPictures(int density)
     repaint();
 }
 
+void ZelRotaryAudioProcessorEditor::RepaintAfterPopups()
+{
+    // Menus shown asynchronously count as modal components while open. The
+    // menu's window goes a moment after it stops counting: the window is
+    // drawn again on that tick and on the next.
+    const int open = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+    if (open < openPopups)
+        popupRepaints = 2;
+    openPopups = open;
+    if (popupRepaints > 0)
+    {
+        --popupRepaints;
+        getTopLevelComponent()->repaint();
+    }
+}
+
 juce::PopupMenu ZelRotaryAudioProcessorEditor::BuildSizeMenu() const
 {
     juce::PopupMenu menu;

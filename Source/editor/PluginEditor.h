@@ -105,6 +105,10 @@ private:
     void ApplyScale();
     // Gives every widget its strip of the given density (1 or 2).
     void LoadPictures(int density);
+    // Some hosts' windows (jalv's) are not redrawn where a popup menu lay
+    // once it closes: the whole window is drawn again when the number of
+    // open popups falls.
+    void RepaintAfterPopups();
     void ShowSizeMenu();
 
     // Program navigation.
@@ -120,6 +124,8 @@ private:
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;
     int sizeLimitPercent = EditorSize::kLargest;
+    int openPopups = 0;
+    int popupRepaints = 0;
     int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)

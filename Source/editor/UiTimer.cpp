@@ -9,6 +9,7 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
     // A state restored while the editor is open may bring another size.
     if (editor.WantedSize() != editor.appliedSizePercent)
         editor.ApplyScale();
+    editor.RepaintAfterPopups();
 
     const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
     const auto quietly = juce::dontSendNotification;

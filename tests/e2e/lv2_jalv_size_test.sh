@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The editor's size in an LV2 host: jalv (its GTK front end) shows the
-# plug-in's own editor on a private JACK server with a dummy driver. Each
-# pick in the editor's size menu (100 to 200 %) gives a window of that size
-# whose picture is the editor as drawn alone at that size (the pictures of
-# zel_plugin_tests' screenshot test), and a window made larger by hand shows
-# the editor whole, unstretched, centred on the background colour.
+# The editor's size, and popups, in an LV2 host: jalv (its GTK front end)
+# shows the plug-in's own editor on a private JACK server with a dummy
+# driver. A popup menu opened and dismissed leaves nothing behind. Each pick
+# in the editor's size menu asks jalv for a window of that size: jalv grows
+# its window to each larger size, whose picture is the editor as drawn alone
+# at that size (the pictures of zel_plugin_tests' screenshot test); jalv
+# never shrinks its window, and there the editor shows whole at the smaller
+# size, unstretched, centred on the background colour.
 #
 # The pictures are compared where nothing moves: the top of the editor,
 # above the louvres' animated shine and the knobs, which jalv sets from
@@ -119,6 +121,24 @@ pick() {
     size=$(size_of "$editor")
     shown=$1 left=$(((${size%x*} - 680 * $1 / 100) / 2)) top=$(((${size#*x} - 229 * $1 / 100) / 2))
 }
+
+# A popup leaves nothing behind: the size menu, dismissed by a click beside
+# it, is gone from the picture a moment later (the louvres' shine moves, and
+# is left out).
+capture "$editor" rest.raw
+xdotool mousemove --window "$editor" 140 70 click 3
+sleep 0.7
+xdotool mousemove --window "$editor" 600 200 click 1
+capture "$editor" closed.raw # ffmpeg takes most of a second to start
+"$PY" - rest.raw closed.raw <<'PY' || fail "the size menu left a remnant on the editor"
+import sys
+import numpy as np
+a, b = (np.fromfile(f, np.uint8).reshape(229, 680, 3).astype(int) for f in sys.argv[1:3])
+changed = np.abs(a - b).max(axis=2) > 24
+changed[88:100] = changed[118:130] = False
+print(f"  {changed.sum()} pixels differ after the menu closed")
+sys.exit(1 if changed.sum() > 50 else 0)
+PY
 
 # Growing picks: jalv's window takes each size.
 for percent in 125 150 175 200; do
