@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "Latin1Text.h"
-#include "editor/PluginEditor.h"
+#include "editor/EditorFrame.h"
 #include "control/StateDocument.h"
 #include "control/UserDataXml.h"
 #include "dsp/ReverbTail.h"
@@ -106,7 +106,7 @@ bool ZelRotaryAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* ZelRotaryAudioProcessor::createEditor()
 {
-    return new ZelRotaryAudioProcessorEditor(*this);
+    return new ZelEditorFrame(*this);
 }
 
 juce::AudioProcessorParameter* ZelRotaryAudioProcessor::getBypassParameter() const

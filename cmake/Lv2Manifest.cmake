@@ -1,6 +1,6 @@
 # Writes the LV2 bundle's manifest (dsp.ttl, manifest.ttl with the presets)
 # from a home without user files, then gives the parameters their exact
-# defaults. The framework's helper instantiates the plug-in to write it; in
+# defaults and the presets their numbers. The framework's helper instantiates the plug-in to write it; in
 # the builder's own home that instance would list the builder's bank as the
 # presets. Run after the framework's own manifest step, and by the tests:
 #
@@ -26,3 +26,29 @@ execute_process(COMMAND "${DEFAULTS}" "${bundle}/dsp.ttl" RESULT_VARIABLE result
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "zel-lv2-defaults failed: ${result}")
 endif()
+
+# Hosts list LV2 presets in an order of their own: Ardour sorts them by label,
+# and lilv-based hosts such as jalv by where their nodes lie in memory. The
+# program number in front of each label ("001 Classic Slow") keeps the bank's
+# order wherever a host sorts by label, and tells the program everywhere else.
+# The addresses (...:preset1 to ...:preset128) stay as they are.
+set(manifest "${bundle}/manifest.ttl")
+file(READ "${manifest}" text)
+# Semicolons would split the matches, which are CMake lists.
+string(REPLACE ";" "<semicolon>" text "${text}")
+string(REGEX MATCHALL ":preset[0-9]+>\n[^\n]*\n[^\n]*\n\trdfs:label \"" heads "${text}")
+foreach(head IN LISTS heads)
+    string(REGEX MATCH "[0-9]+" number "${head}")
+    string(LENGTH "${number}" digits)
+    while(digits LESS 3)
+        string(PREPEND number "0")
+        math(EXPR digits "${digits} + 1")
+    endwhile()
+    string(REPLACE "${head}" "${head}${number} " text "${text}")
+endforeach()
+list(LENGTH heads count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "no preset labels found in ${manifest}")
+endif()
+string(REPLACE "<semicolon>" ";" text "${text}")
+file(WRITE "${manifest}" "${text}")

@@ -101,6 +101,16 @@ if(TARGET ZelRotary_LV2)
     target_compile_definitions(ZelRotary_LV2 PRIVATE lv2_descriptor=framework_lv2_descriptor)
 endif()
 
+# On Linux the standalone app plays through JACK where a server runs; libjack
+# is loaded when the app starts, so nothing links against it (the build needs
+# its headers, libjack-jackd2-dev). The app class is our own there (see
+# Source/standalone/StandaloneApp.cpp).
+if(NOT WIN32)
+    target_compile_definitions(ZelRotary PUBLIC JUCE_JACK=1)
+    target_sources(ZelRotary_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/Source/standalone/StandaloneApp.cpp)
+    target_compile_definitions(ZelRotary_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+endif()
+
 target_link_libraries(ZelRotary
     PRIVATE
         zel_dsp

@@ -14,7 +14,7 @@ packages=(
     libcurl4-openssl-dev libwebkit2gtk-4.0-dev libgtk-3-dev libjack-jackd2-dev
     xvfb xauth openbox lilv-utils liblilv-dev sox python3 python3-numpy
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
-    ardour jalv jackd2 xdotool x11-utils
+    ardour jalv jackd2 xdotool x11-utils ffmpeg
     lintian dpkg-dev file
 )
 # Checkers whose recommended packages would add hundreds of megabytes:

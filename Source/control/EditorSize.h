@@ -6,12 +6,13 @@
 namespace EditorSize
 {
 constexpr int kDefault = 100;
+constexpr int kLargest = 200;
 constexpr int kChoices[] = {100, 125, 150, 175, 200};
 
 // The settings file and the state may give any whole percent in this range;
 // anything else is ignored.
 constexpr bool IsValid(int percent)
 {
-    return percent >= 100 && percent <= 200;
+    return percent >= kDefault && percent <= kLargest;
 }
 } // namespace EditorSize

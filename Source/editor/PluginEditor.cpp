@@ -32,9 +32,6 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     CreateAnimation(hornAnimation, 92);
     CreateAnimation(bassAnimation, 122);
 
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xffe2dd20));
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::textColourId, juce::Colour(0xff101010));
-    tooltipLookAndFeel.setColour(juce::TooltipWindow::outlineColourId, juce::Colour(0xff2d0f02));
     tooltipWindow.setLookAndFeel(&tooltipLookAndFeel);
 
     CreateImgButton(nextButton, 424, 4);
@@ -108,12 +105,27 @@ void ZelRotaryAudioProcessorEditor::SetUserSize(int percent)
     if (!EditorSize::IsValid(percent))
         return;
     rotaryProcessor.editorSizePercent = percent;
+    // A pick asks the host for a window of its size, whatever room the
+    // window had before.
+    sizeLimitPercent = EditorSize::kLargest;
     ApplyScale();
+}
+
+void ZelRotaryAudioProcessorEditor::LimitSize(int percent)
+{
+    sizeLimitPercent = juce::jlimit(EditorSize::kDefault, EditorSize::kLargest, percent);
+    if (WantedSize() != appliedSizePercent)
+        ApplyScale();
+}
+
+int ZelRotaryAudioProcessorEditor::WantedSize() const
+{
+    return juce::jmin(rotaryProcessor.editorSizePercent.load(), sizeLimitPercent);
 }
 
 void ZelRotaryAudioProcessorEditor::ApplyScale()
 {
-    appliedSizePercent = rotaryProcessor.editorSizePercent.load();
+    appliedSizePercent = WantedSize();
     const float scale = GetScale();
     // The base class applies the scale as a transform: the layout stays in
     // layout pixels, and hit areas, fonts and tooltips follow it.
@@ -141,6 +153,22 @@ void ZelRotaryAudioProcessorEditor::LoadPictures(int density)
     give(speedSwitch, EditorImage::speedLever, kSpeedFrames);
     aboutScreen.SetPictureDensity(density);
     repaint();
+}
+
+void ZelRotaryAudioProcessorEditor::RepaintAfterPopups()
+{
+    // Menus shown asynchronously count as modal components while open. The
+    // menu's window goes a moment after it stops counting: the window is
+    // drawn again on that tick and on the next.
+    const int open = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+    if (open < openPopups)
+        popupRepaints = 2;
+    openPopups = open;
+    if (popupRepaints > 0)
+    {
+        --popupRepaints;
+        getTopLevelComponent()->repaint();
+    }
 }
 
 juce::PopupMenu ZelRotaryAudioProcessorEditor::BuildSizeMenu() const

@@ -5,6 +5,7 @@
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "PluginProcessor.h"
+#include "TooltipLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +49,11 @@ public:
     // the processor keeps it in its state.
     void SetUserSize(int percent);
     float GetScale() const { return hostScale * static_cast<float>(appliedSizePercent) / 100.0f; }
+    float GetHostScale() const { return hostScale; }
+    // The largest size the window holding the editor has room for (at least
+    // the smallest size); the editor shows the pick up to it.
+    void LimitSize(int percent);
+    int WantedSize() const;
 
     // The size menu: its items and what a choice does.
     juce::PopupMenu BuildSizeMenu() const;
@@ -62,7 +68,7 @@ public:
     static constexpr int kHeight = 229;
 
     juce::TooltipWindow tooltipWindow{nullptr, 700};
-    juce::LookAndFeel_V4 tooltipLookAndFeel;
+    TooltipLook tooltipLookAndFeel;
     ZelRotaryAudioProcessor& rotaryProcessor;
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
@@ -99,6 +105,10 @@ private:
     void ApplyScale();
     // Gives every widget its strip of the given density (1 or 2).
     void LoadPictures(int density);
+    // Some hosts' windows (jalv's) are not redrawn where a popup menu lay
+    // once it closes: the whole window is drawn again when the number of
+    // open popups falls.
+    void RepaintAfterPopups();
     void ShowSizeMenu();
 
     // Program navigation.
@@ -113,6 +123,9 @@ private:
 
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;
+    int sizeLimitPercent = EditorSize::kLargest;
+    int openPopups = 0;
+    int popupRepaints = 0;
     int pictureDensity = 1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessorEditor)

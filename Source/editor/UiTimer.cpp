@@ -7,8 +7,9 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
     // Only reads: every update is silent, so no listener writes back.
     auto& editor = *owner;
     // A state restored while the editor is open may bring another size.
-    if (editor.rotaryProcessor.editorSizePercent.load() != editor.appliedSizePercent)
+    if (editor.WantedSize() != editor.appliedSizePercent)
         editor.ApplyScale();
+    editor.RepaintAfterPopups();
 
     const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
     const auto quietly = juce::dontSendNotification;

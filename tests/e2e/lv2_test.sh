@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The LV2 bundle as an LV2 host sees it: found by lv2ls, identity, stereo
 # audio ports, the 37 parameters with their ids, names and exact defaults in
-# table order, and the 128 presets with the factory programs' names, also
-# when the manifest is written in a home that holds a bank of its own.
+# table order, and the 128 presets with the factory programs' names behind
+# their program numbers (001 to 128) at their addresses ...:preset1 to
+# ...:preset128, also when the manifest is written in a home that holds a
+# bank of its own.
 #
 # usage: lv2_test.sh <folder holding ZelRotary.lv2> <plug-in URI> <juce_lv2_helper>
 #                    <zel-lv2-defaults> <zel-bankgen> <cmake/Lv2Manifest.cmake>
@@ -96,10 +98,12 @@ sys.exit(1 if bad else 0)
 PY
 
 # --- presets: the factory programs' names, in program order ------------------
-presets_of() { # manifest.ttl -> one label per line, in preset order
-    awk '/a pset:Preset/ { p = 1 } p && /rdfs:label/ { match($0, /"[^"]*"/); print substr($0, RSTART + 1, RLENGTH - 2); p = 0 }' "$1"
+presets_of() { # manifest.ttl -> "<address number> <label>" per line, in preset order
+    awk '/^<.*:preset[0-9]+>$/ { match($0, /preset[0-9]+/); n = substr($0, RSTART + 6, RLENGTH - 6) }
+         /a pset:Preset/ { p = 1 }
+         p && /rdfs:label/ { match($0, /"[^"]*"/); print n " " substr($0, RSTART + 1, RLENGTH - 2); p = 0 }' "$1"
 }
-sed -n 's/^program: //p' "$PRESETS" > factory_names.txt
+sed -n 's/^program: //p' "$PRESETS" | awk '{ printf "%d %03d %s\n", NR, NR, $0 }' > factory_names.txt
 presets_of "$LV2_PATH/ZelRotary.lv2/manifest.ttl" > labels.txt
 [[ $(wc -l < labels.txt) -eq 128 ]] || fail "expected 128 presets, found $(wc -l < labels.txt)"
 cmp -s factory_names.txt labels.txt || fail "preset labels differ from the factory names: $(diff factory_names.txt labels.txt | head -3)"

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "editor/EditorFrame.h"
 #include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +94,12 @@ TEST(EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesNothingBehind)
     RecordProperty("editorBytes", std::to_string(oneEditor));
 }
 
-TEST(EditorLifecycle, HostGetsTheImageEditor)
+TEST(EditorLifecycle, HostGetsTheImageEditorInItsFrame)
 {
     auto processor = editortest::MakeProcessor();
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
-    EXPECT_NE(dynamic_cast<ZelRotaryAudioProcessorEditor*>(editor.get()), nullptr);
+    auto* frame = dynamic_cast<ZelEditorFrame*>(editor.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->editor.getParentComponent(), frame);
+    EXPECT_EQ(frame->getBounds(), juce::Rectangle<int>(680, 229));
 }

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The editor's size, and popups, in an LV2 host: jalv (its GTK front end)
+# shows the plug-in's own editor on a private JACK server with a dummy
+# driver. A popup menu opened and dismissed leaves nothing behind. Each pick
+# in the editor's size menu asks jalv for a window of that size: jalv grows
+# its window to each larger size, whose picture is the editor as drawn alone
+# at that size (the pictures of zel_plugin_tests' screenshot test); jalv
+# never shrinks its window, and there the editor shows whole at the smaller
+# size, unstretched, centred on the background colour.
+#
+# The pictures are compared where nothing moves: the top of the editor,
+# above the louvres' animated shine and the knobs, which jalv sets from
+# its own defaults.
+#
+# The script runs itself on a display of its own.
+#
+# usage: lv2_jalv_size_test.sh <folder holding ZelRotary.lv2> <plug-in URI> <zel_plugin_tests>
+set -uo pipefail
+
+if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
+    export ZEL_OWN_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
+        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
+fi
+
+source "$(dirname "$(realpath "$0")")/common.sh"
+export LV2_PATH=$(realpath "${1:-}")
+URI=${2:-}
+PLUGIN_TESTS=$(realpath "${3:-}")
+e2e_start "<LV2 folder> <plug-in URI> <zel_plugin_tests>" 3 "$@"
+e2e_need_analysis
+
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
+        kill "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The editor drawn alone at 100, 150 and 200 %.
+ZEL_SCREENSHOT_DIR="$WORK/alone" "$PLUGIN_TESTS" --gtest_filter='EditorScreenshot.*' > alone.log 2>&1 ||
+    fail "zel_plugin_tests could not draw the editor: $(tail -3 alone.log)"
+
+export JACK_DEFAULT_SERVER="zel-size-$$" JACK_NO_START_SERVER=1
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
+pids+=("$!")
+for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+jalv.gtk3 -n zr "$URI" > jalv.log 2>&1 &
+pids+=("$!")
+
+# The editor: the window of 680 x 229 inside jalv's.
+editor=""
+for _ in $(seq 150); do
+    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
+    [[ -n "$editor" ]] && break
+    sleep 0.1
+done
+[[ -n "$editor" ]] || { fail "jalv shows no editor: $(tail -3 jalv.log)"; e2e_finish ""; }
+
+size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+# capture <window> <file>: the window's pixels as raw RGB.
+capture() {
+    local x y size
+    read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+    size=$(size_of "$1")
+    ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "$size" -i "$DISPLAY+$x,$y" -frames:v 1 \
+        -f rawvideo -pix_fmt rgb24 "$2"
+}
+
+# compare <capture> <capture size> <reference png> <x offset> <y offset>:
+# the reference's top part (above the louvres) against the capture at the
+# offset; a centred editor also checks the margins' single colour.
+compare() {
+    ffmpeg -loglevel error -y -i "$3" -f rawvideo -pix_fmt rgb24 reference.raw || return 1
+    local ref_size
+    ref_size=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x "$3")
+    "$PY" - "$1" "$2" reference.raw "$ref_size" "$4" "$5" <<'PY'
+import sys
+import numpy as np
+cap_file, cap_size, ref_file, ref_size, ox, oy = sys.argv[1:7]
+cw, ch = map(int, cap_size.split("x"))
+rw, rh = map(int, ref_size.split("x"))
+ox, oy = int(ox), int(oy)
+cap = np.fromfile(cap_file, np.uint8).reshape(ch, cw, 3).astype(int)
+ref = np.fromfile(ref_file, np.uint8).reshape(rh, rw, 3).astype(int)
+top = rh * 85 // 229  # above the louvres' shine (y 92 of 229) and the knobs
+# The editor sits on a whole pixel near the middle: within a few of it.
+near = range(-4, 5)
+close = 0.0
+for dy in near if oy else (0,):
+    for dx in near if ox else (0,):
+        part = cap[oy + dy:oy + dy + top, ox + dx:ox + dx + rw]
+        if part.shape == ref[:top].shape:
+            close = max(close, (np.abs(part - ref[:top]).max(axis=2) <= 8).mean())
+print(f"  {close * 100:.2f} % of the top's pixels match the editor drawn alone")
+if close < 0.98:
+    sys.exit("the picture is not the editor drawn alone")
+if ox > 0 or oy > 0:
+    margins = np.concatenate([cap[:, :max(0, ox - 4)].reshape(-1, 3), cap[:max(0, oy - 4)].reshape(-1, 3)])
+    if len(np.unique(margins, axis=0)) != 1:
+        sys.exit("the area around the editor is not one colour")
+PY
+}
+
+# pick <percent>: the size menu, opened by a right-click on the background
+# of the editor (layout point 70, 35 of the editor as now drawn: at "shown"
+# percent, "left" and "top" into the window), chosen with the keyboard.
+shown=100 left=0 top=0
+pick() {
+    local downs=$((($1 - 100) / 25 + 1))
+    xdotool mousemove --window "$editor" $((left + 70 * shown / 100)) $((top + 35 * shown / 100)) click 3
+    sleep 0.7
+    for _ in $(seq "$downs"); do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+    sleep 1
+    local size
+    size=$(size_of "$editor")
+    shown=$1 left=$(((${size%x*} - 680 * $1 / 100) / 2)) top=$(((${size#*x} - 229 * $1 / 100) / 2))
+}
+
+# A popup leaves nothing behind: the size menu, dismissed by a click beside
+# it, is gone from the picture a moment later (the louvres' shine moves, and
+# is left out).
+capture "$editor" rest.raw
+xdotool mousemove --window "$editor" 140 70 click 3
+sleep 0.7
+xdotool mousemove --window "$editor" 600 200 click 1
+capture "$editor" closed.raw # ffmpeg takes most of a second to start
+"$PY" - rest.raw closed.raw <<'PY' || fail "the size menu left a remnant on the editor"
+import sys
+import numpy as np
+a, b = (np.fromfile(f, np.uint8).reshape(229, 680, 3).astype(int) for f in sys.argv[1:3])
+changed = np.abs(a - b).max(axis=2) > 24
+changed[88:100] = changed[118:130] = False
+print(f"  {changed.sum()} pixels differ after the menu closed")
+sys.exit(1 if changed.sum() > 50 else 0)
+PY
+
+# Growing picks: jalv's window takes each size.
+for percent in 125 150 175 200; do
+    pick "$percent"
+    want="$((680 * percent / 100))x$(((229 * percent + 99) / 100))"
+    got=$(size_of "$editor")
+    echo "$percent %: window $got"
+    [[ "$got" == "$want" ]] || fail "$percent %: the window is $got, not $want"
+done
+capture "$editor" shot-200.raw
+compare shot-200.raw "$(size_of "$editor")" alone/editor-200.png 0 0 || fail "200 %: the picture differs"
+
+# Smaller picks: jalv keeps its larger window (it grows on a request but
+# never shrinks), and the editor shows whole at its size, centred on the
+# background colour.
+for percent in 100 150; do
+    pick "$percent"
+    got=$(size_of "$editor")
+    read -r ww wh < <(tr x ' ' <<<"$got")
+    w=$((680 * percent / 100)) h=$((229 * percent / 100))
+    echo "$percent %: window $got"
+    ((ww >= w && wh >= h)) || fail "$percent %: the window $got is smaller than the editor"
+    capture "$editor" "shot-$percent.raw"
+    compare "shot-$percent.raw" "$got" "alone/editor-$percent.png" $(((ww - w) / 2)) $(((wh - h) / 2)) ||
+        fail "$percent %: the editor is not whole, unstretched and centred"
+done
+
+e2e_finish "each size pick reaches jalv, and the editor is drawn whole at its size"
