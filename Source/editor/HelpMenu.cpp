@@ -1,6 +1,7 @@
 #include "HelpMenu.h"
 
 #include "AboutScreen.h"
+#include "KeyboardAccess.h"
 
 namespace HelpMenu
 {
@@ -37,7 +38,10 @@ void Show(ZelAboutScreen& aboutScreen, juce::Component& button, bool fromKeys)
         options =
             options.withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
     juce::Component::SafePointer<ZelAboutScreen> screen(&aboutScreen);
-    Build().showMenuAsync(options, [screen](int item) { HandleChoice(item, screen.getComponent()); });
+    Build().showMenuAsync(options, [screen, focus = KeyboardAccess::FocusReturn()](int item) {
+        HandleChoice(item, screen.getComponent());
+        focus();
+    });
 }
 
 void HandleChoice(int item, ZelAboutScreen* aboutScreen)

@@ -61,6 +61,12 @@ void FocusFromKeysOnly(juce::Component& control, int order)
     control.setExplicitFocusOrder(order);
 }
 
+void FocusReturn::operator()() const
+{
+    if (holder != nullptr && holder->isShowing() && juce::Component::getCurrentlyFocusedComponent() == nullptr)
+        holder->grabKeyboardFocus();
+}
+
 bool PressOnKeys::keyPressed(const juce::KeyPress& key, juce::Component* origin)
 {
     auto* button = dynamic_cast<juce::Button*>(origin);

@@ -27,6 +27,19 @@ bool ContextMenuKeyIsDown();
 // host keeps its keys (the VST3 wrapper on Linux forwards none to it).
 void FocusFromKeysOnly(juce::Component& control, int order);
 
+// Remembers the component that holds the keyboard focus, to give it back if
+// the focus was lost: a menu's window takes it, and when the menu closes the
+// system may leave it with no window of the plug-in.
+class FocusReturn
+{
+public:
+    FocusReturn() : holder(juce::Component::getCurrentlyFocusedComponent()) {}
+    void operator()() const;
+
+private:
+    juce::Component::SafePointer<juce::Component> holder;
+};
+
 // Presses the button its keys reach on Space and Enter, as a click does. One
 // listener serves any number of buttons.
 class PressOnKeys : public juce::KeyListener

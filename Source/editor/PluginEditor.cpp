@@ -213,9 +213,10 @@ void ZelRotaryAudioProcessorEditor::ShowSizeMenu(bool fromKeys)
         options =
             options.withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
-    BuildSizeMenu().showMenuAsync(options, [editor](int result) {
+    BuildSizeMenu().showMenuAsync(options, [editor, focus = KeyboardAccess::FocusReturn()](int result) {
         if (editor != nullptr)
             editor->HandleSizeChoice(result);
+        focus();
     });
 }
 

@@ -19,10 +19,12 @@ void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 
     // Asynchronous: the host may close the editor while the menu is open.
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel), [editor](int result) {
-        if (editor != nullptr && result != 0)
-            editor->SelectProgram(result - 1);
-    });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel),
+                       [editor, focus = KeyboardAccess::FocusReturn()](int result) {
+                           if (editor != nullptr && result != 0)
+                               editor->SelectProgram(result - 1);
+                           focus();
+                       });
 }
 
 void ZelRotaryAudioProcessorEditor::SelectProgram(int index)

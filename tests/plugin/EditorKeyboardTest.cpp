@@ -346,9 +346,9 @@ TEST_F(EditorKeyboard, EachKeyThatChangesAParameterIsOneGesture)
     using K = juce::KeyPress;
     const auto knob = [](int index) {
         return std::vector<Step>{
-            {K::upKey, 0, {{index, 65}}},      {K::rightKey, 0, {{index, 66}}}, {K::pageUpKey, 0, {{index, 76}}},
-            {K::pageDownKey, 0, {{index, 66}}}, {K::downKey, 0, {{index, 65}}}, {K::leftKey, 0, {{index, 64}}},
-            {K::endKey, 0, {{index, 127}}},     {K::upKey, 0, {{index, 127}}},  {K::pageUpKey, 0, {{index, 127}}},
+            {K::upKey, 0, {{index, 65}}},       {K::rightKey, 0, {{index, 66}}},   {K::pageUpKey, 0, {{index, 76}}},
+            {K::pageDownKey, 0, {{index, 66}}}, {K::downKey, 0, {{index, 65}}},    {K::leftKey, 0, {{index, 64}}},
+            {K::endKey, 0, {{index, 127}}},     {K::upKey, 0, {{index, 127}}},     {K::pageUpKey, 0, {{index, 127}}},
             {K::homeKey, 0, {{index, 0}}},      {K::pageDownKey, 0, {{index, 0}}},
         };
     };
@@ -552,7 +552,7 @@ TEST_F(EditorKeyboard, HelpMenuAndAboutScreenFromTheKeys)
         SCOPED_TRACE(closing);
         ClickBackground();
         juce::Desktop::setMousePosition({0, 0});
-    Tab(6);
+        Tab(6);
         ASSERT_EQ(Focused(), &editor->helpButton);
         Enter();
         ASSERT_NE(juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -629,7 +629,8 @@ TEST_F(EditorKeyboard, FocusMarkScreenshots)
 
     ClickBackground();
     Tab(7);
-    for (auto [scale, name] : {std::pair<float, const char*>{1.0f, "editor-focus-100.png"}, {2.0f, "editor-focus-200.png"}})
+    for (auto [scale, name] :
+         {std::pair<float, const char*>{1.0f, "editor-focus-100.png"}, {2.0f, "editor-focus-200.png"}})
     {
         editor->setScaleFactor(scale);
         PumpMessages(50);
