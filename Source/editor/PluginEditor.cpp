@@ -80,10 +80,12 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     uiTimer = std::make_unique<UI_Timer>(this);
     uiTimer->timerCallback();
     uiTimer->startTimer(kTimerPeriodMs);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 ZelRotaryAudioProcessorEditor::~ZelRotaryAudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     uiTimer->stopTimer();
     uiTimer.reset();
     tooltipWindow.setLookAndFeel(nullptr);
@@ -107,16 +109,38 @@ void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
     // Clicks never give a control the focus; one that had it from the keys
     // gives it back to the editor, so that Space after a click on a knob
     // presses nothing.
-    if (e.originalComponent != this && hasKeyboardFocus(true) && !hasKeyboardFocus(false))
+    if (e.originalComponent != this && (controlHasKeys || (hasKeyboardFocus(true) && !hasKeyboardFocus(false))))
+    {
+        controlHasKeys = false;
+        keysDroppedAt = juce::Time::getMillisecondCounter();
         grabKeyboardFocus();
+    }
     if (e.originalComponent == &programLabel)
         ShowProgramMenu();
     else if (e.originalComponent == this && e.mods.isPopupMenu())
         ShowSizeMenu(false);
 }
 
+void ZelRotaryAudioProcessorEditor::globalFocusChanged(juce::Component* focused)
+{
+    constexpr juce::uint32 kHandBackMs = 500;
+    if (focused == nullptr)
+        return;
+    const bool onControl = focused != this && isParentOf(focused);
+    if (onControl && keysDroppedAt != 0 && juce::Time::getMillisecondCounter() - keysDroppedAt < kHandBackMs)
+    {
+        grabKeyboardFocus();
+        return;
+    }
+    // The editor itself taking them is the click's own doing.
+    if (focused != this)
+        keysDroppedAt = 0;
+    controlHasKeys = onControl;
+}
+
 bool ZelRotaryAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
 {
+    keysDroppedAt = 0; // the keys move the focus from here on
     if (KeyboardAccess::AsksForContextMenu(key))
     {
         ShowSizeMenu(true);

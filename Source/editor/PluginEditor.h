@@ -19,7 +19,8 @@
 // control also works from the keyboard and tells screen readers what it is.
 class ZelRotaryAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,
-                                      public juce::Button::Listener
+                                      public juce::Button::Listener,
+                                      private juce::FocusChangeListener
 {
 public:
     // Copies the processor's state into the controls 20 times a second and
@@ -127,6 +128,13 @@ private:
     // From the keys (EDIT holds the focus then) the focus goes to the window's first control.
     void OpenEditWindow() { editWindow.Show(editButton.hasKeyboardFocus(false)); }
     void SyncEditWindow() { editWindow.Sync(); }
+
+    // A click takes the keys from the control that had them. The click may
+    // move the system's focus about first, and the window's peer then hands
+    // the keys back to that control a moment later: it is taken back again.
+    void globalFocusChanged(juce::Component* focused) override;
+    bool controlHasKeys = false; // survives the moment the window has no focus
+    juce::uint32 keysDroppedAt = 0;
 
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;
