@@ -38,7 +38,6 @@ private:
     // hides.
     juce::Component::SafePointer<juce::Component> lastFocusedControl;
 
-public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelEditWindow)
 };
 
