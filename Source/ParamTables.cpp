@@ -25,14 +25,15 @@ constexpr bool IdsAreUnique()
     return true;
 }
 
-// Each row of the edit panel has a tooltip and only those rows are in the
-// help table; a speed or ramp time is shown with its law's constant.
+// Every parameter is described; each row of the edit panel has a tooltip and
+// only those rows are in the help table; a speed or ramp time is shown with
+// its law's constant.
 constexpr bool EditPanelRowsAreDescribed()
 {
     for (const auto& p : FxParams)
     {
-        const bool hasHelp = p.help.block != 0 && p.help.text != nullptr;
-        if (hasHelp != IsOnEditPanel(p) || p.help.block < 0 || p.help.block > kHelpBlocks)
+        if (p.help.text == nullptr || (p.help.block != 0) != IsOnEditPanel(p) || p.help.block < 0
+            || p.help.block > kHelpBlocks)
             return false;
         if (IsSwitch(p) && p.unit.unit != Unit::percent)
             return false;

@@ -27,8 +27,10 @@ struct ValueUnit
     float scale = 0.0f;
 };
 
-// A parameter's entry in the help table, the edit panel's tooltips. The table
-// lists them in blocks 1 to kHelpBlocks; block 0 means the parameter has no help.
+// A parameter's short description, which screen readers read. The edit panel's
+// rows are also entries of the help table, its tooltips, listed in blocks 1 to
+// kHelpBlocks; block 0 keeps a description out of that table (the main window's
+// controls have no tooltip).
 constexpr int32_t kHelpBlocks = 3;
 
 struct ParamHelp
@@ -61,12 +63,14 @@ struct ParamGroupName
 // maximum, default, MIDI controller, main panel, unit, help. The index enum
 // and the table are both made from this list, so they cannot drift apart.
 #define ZEL_PARAMETERS(X)                                                                                              \
-    X(kBypass, "glb_byp", "glb_byp", "BYPASS", 1, 0, -1, 1, {}, {})                                                    \
-    X(kVolume, "efx_veq", "veq_vol", "Volume", 127, 64, 7, 1, {}, {})                                                  \
+    X(kBypass, "glb_byp", "glb_byp", "BYPASS", 1, 0, -1, 1, {},                                                        \
+      {0, "Turns the whole effect off: the input passes unchanged"})                                                   \
+    X(kVolume, "efx_veq", "veq_vol", "Volume", 127, 64, 7, 1, {}, {0, "Output level of the effect"})                   \
     X(kRotaryOn, "kx7_rot", "rot_sw", "Rotary ON/OFF", 1, 1, 85, 0, {},                                                \
       {1, "Toggles the Rotary Speaker effect", "Switch"})                                                              \
-    X(kSlowFast, "kx7_rot", "rot_sf", "Slow/Fast", 1, 0, 1, 1, {}, {})                                                 \
-    X(kRunStop, "kx7_rot", "rot_rs", "Run/Stop", 1, 0, 68, 1, {}, {})                                                  \
+    X(kSlowFast, "kx7_rot", "rot_sf", "Slow/Fast", 1, 0, 1, 1, {},                                                     \
+      {0, "Rotor speed lever: slow, stop (brake) or fast"})                                                            \
+    X(kRunStop, "kx7_rot", "rot_rs", "Run/Stop", 1, 0, 68, 1, {}, {0, "Brake: slows both rotors down to a stop"})      \
     X(kHornSlow, "kx7_rot", "rot_hs", "Horn Slow", 127, 64, -1, 0, {Unit::hertz, CZelRotaryFx::kHornSlowNominal},      \
       {1, "Speed of the upper horn when the slow speed is selected"})                                                  \
     X(kHornFast, "kx7_rot", "rot_hf", "Horn Fast", 127, 64, -1, 0, {Unit::hertz, CZelRotaryFx::kHornFastNominal},      \
@@ -83,7 +87,7 @@ struct ParamGroupName
       {1, "Bass rotor ramp up time (from slow to fast)"})                                                              \
     X(kBassDown, "kx7_rot", "rot_bd", "Bass Down", 127, 64, -1, 0, {Unit::seconds, CZelRotaryFx::kBassDownScale},      \
       {1, "Bass rotor ramp down time (from fast to slow, this may vary when the brake is engaged)"})                   \
-    X(kDrive, "kx7_rot", "rot_dr", "Drive", 127, 0, 76, 1, {}, {})                                                     \
+    X(kDrive, "kx7_rot", "rot_dr", "Drive", 127, 0, 76, 1, {}, {0, "Tube overdrive in front of the rotary speaker"})   \
     X(kBalance, "kx7_rot", "rot_bl", "Balance", 127, 64, -1, 0, {Unit::balance},                                       \
       {1, "Balance between upper horn and bass rotor"})                                                                \
     X(kAmbience, "kx7_rot", "rot_am", "Ambience", 127, 64, -1, 0, {}, {1, "Level of the ambience reverberations"})     \
@@ -116,7 +120,7 @@ struct ParamGroupName
     X(kFrontStop, "kx7_rot", "rot_br", "Front Stop", 1, 1, -1, 0, {},                                                  \
       {1, "This activates a special condition that tries to stop both rotors in a sweet spot when the "                \
           "brake is engaged"})                                                                                         \
-    X(kReverbLevel, "efx_rev", "rev_lv", "Level", 127, 26, 91, 1, {}, {})                                              \
+    X(kReverbLevel, "efx_rev", "rev_lv", "Level", 127, 26, 91, 1, {}, {0, "Level of the reverberation"})               \
     X(kReverbDecay, "efx_rev", "rev_dc", "Decay", 127, 64, -1, 0, {}, {3, "Overall decay of the reverberation"})       \
     X(kReverbDamp, "efx_rev", "rev_dm", "Damp", 127, 64, -1, 0, {},                                                    \
       {3, "Reverb damping, simulates the material of the reflecting surfaces"})                                        \

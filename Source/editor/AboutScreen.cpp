@@ -20,6 +20,10 @@ ZelAboutScreen::ZelAboutScreen(juce::Time date) : buildDate(date)
     lblVersionInfo.setEditable(false);
     lblVersionInfo.setBounds(0, 180, 680, 59);
     addAndMakeVisible(lblVersionInfo);
+
+    setTitle("About");
+    setWantsKeyboardFocus(true);
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void ZelAboutScreen::Show()
@@ -28,8 +32,9 @@ void ZelAboutScreen::Show()
     lblVersionInfo.setText(juce::String("Version: ") + JucePlugin_VersionString
                                + " - build date: " + FormatBuildDate(buildDate) + " " + aboutText,
                            juce::dontSendNotification);
-    toFront(true);
+    // Visible first: a hidden component cannot take the keyboard focus.
     aboutAnimator.fadeIn(this, kFadeMs);
+    toFront(true);
 }
 
 void ZelAboutScreen::paint(juce::Graphics& g)
@@ -38,6 +43,22 @@ void ZelAboutScreen::paint(juce::Graphics& g)
 }
 
 void ZelAboutScreen::mouseDown(const juce::MouseEvent&)
+{
+    Hide();
+}
+
+bool ZelAboutScreen::keyPressed(const juce::KeyPress& key)
+{
+    if (key.isKeyCode(juce::KeyPress::escapeKey) || key.isKeyCode(juce::KeyPress::returnKey))
+    {
+        Hide();
+        if (onClosedByKey)
+            onClosedByKey();
+    }
+    return true;
+}
+
+void ZelAboutScreen::Hide()
 {
     if (isVisible())
         aboutAnimator.fadeOut(this, kFadeMs);

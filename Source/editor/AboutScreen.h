@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The about picture with the version, build date and credits. It covers the
-// whole editor while shown; a click above the version text fades it out.
+// whole editor while shown and holds the keyboard focus; a click above the
+// version text, Escape or Enter fades it out.
 class ZelAboutScreen : public juce::Component
 {
 public:
@@ -15,6 +16,11 @@ public:
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    // Every key stops here: nothing under the screen may be reached.
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    // Run when Escape or Enter has closed the screen, to put the focus back.
+    std::function<void()> onClosedByKey;
 
     // Which picture to draw: 2 for the one made for scales above 100 %.
     void SetPictureDensity(int density)
@@ -35,6 +41,8 @@ public:
     juce::ComponentAnimator aboutAnimator;
 
 private:
+    void Hide();
+
     const juce::Time buildDate;
     int pictureDensity = 1;
 

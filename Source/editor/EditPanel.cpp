@@ -2,6 +2,7 @@
 
 #include "HelpText.h"
 #include "Latin1Text.h"
+#include "SteppedSlider.h"
 #include "ValueSuffix.h"
 
 using namespace NALU52param;
@@ -9,10 +10,12 @@ using namespace NALU52param;
 namespace
 {
 constexpr int kColumnWidth = 340;
+const juce::Colour kHeadingColour(0xffff8800);
 } // namespace
 
-EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p)
+EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p), focusMark(*this, kHeadingColour)
 {
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     panelLookAndFeel.setColour(juce::Slider::thumbColourId, juce::Colour(0xfff0f0f0));
     setLookAndFeel(&panelLookAndFeel);
 
@@ -50,6 +53,19 @@ void EditPanel::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(0xff0f0f0f));
 }
 
+void EditPanel::paintOverChildren(juce::Graphics& g)
+{
+    focusMark.Paint(g);
+}
+
+juce::Component* EditPanel::ControlAtEnd(bool first)
+{
+    const auto cycle = createKeyboardFocusTraverser()->getAllComponents(this);
+    if (cycle.empty())
+        return nullptr;
+    return first ? cycle.front() : cycle.back();
+}
+
 void EditPanel::CreateParameter(int index, const juce::String& group, const juce::String& id, const juce::String& name,
                                 int maxValue)
 {
@@ -72,7 +88,9 @@ void EditPanel::CreateHeading(const juce::String& group)
                        : Latin1ToString(ParamGroupNames[groupIndex].title, sizeof(ParamGroupNames[groupIndex].title));
 
     auto* heading = labels.add(new juce::Label(group, title));
-    heading->setColour(juce::Label::textColourId, juce::Colour(0xffff8800));
+    heading->setColour(juce::Label::textColourId, kHeadingColour);
+    // In the layout's order for screen readers; the keys pass over it.
+    heading->setExplicitFocusOrder(++focusOrder);
     heading->setFont(juce::Font(16.0f, juce::Font::bold));
     heading->setBounds(juce::Rectangle<int>(200, 24).withPosition(CursorPosition()));
     addAndMakeVisible(heading);
@@ -87,13 +105,17 @@ void EditPanel::CreateToggle(int index, const juce::String& id, const juce::Stri
     toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
     toggle->setToggleState(processor.parameters[index]->IntegerValue() != 0, juce::dontSendNotification);
     toggle->setTooltip(getTooltipText(id));
+    toggle->setDescription(DescriptionOf(index));
+    KeyboardAccess::FocusFromKeysOnly(*toggle, ++focusOrder);
+    toggle->addKeyListener(&toggleKeys);
     toggle->addListener(this);
     addAndMakeVisible(toggle);
 }
 
 void EditPanel::CreateSlider(int index, const juce::String& id, const juce::String& name, int maxValue)
 {
-    auto* slider = sliders.add(new juce::Slider(id));
+    auto* slider = new SteppedSlider(id);
+    sliders.add(slider);
     slider->setComponentID(id);
     slider->setSliderStyle(juce::Slider::LinearHorizontal);
     slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 40, 20);
@@ -108,6 +130,14 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->setTooltip(getTooltipText(id));
     slider->setPopupDisplayEnabled(true, false, this, 2000);
 
+    slider->SetSteps(maxValue);
+    slider->setTitle(name);
+    slider->setDescription(DescriptionOf(index));
+    slider->describeValue = [this, index] { return ValueText(index, processor.parameters[index]->getValue()); };
+    KeyboardAccess::FocusFromKeysOnly(*slider, ++focusOrder);
+    // Its value box is for the mouse: Tab passes over it.
+    slider->setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+
     // By the time this runs the listener below has written the parameter.
     slider->onValueChange = [this, slider, index] {
         slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue()));
@@ -121,6 +151,8 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     label->setEditable(false);
     label->setTooltip(getTooltipText(id));
     label->attachToComponent(slider, true);
+    // The slider carries the name as its title; read once.
+    label->setAccessible(false);
     addAndMakeVisible(label);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EditGestures.h"
+#include "FocusMark.h"
+#include "KeyboardAccess.h"
 #include "PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -8,7 +10,8 @@
 // Content of the effect edit window: every rotary and reverb parameter that
 // has no control on the main window, in two columns under group headings,
 // as a slider with a value box or as a toggle. Reads and writes the
-// processor's parameter objects only.
+// processor's parameter objects only. Its controls form a Tab cycle of their
+// own, in layout order, and tell screen readers what they are.
 class EditPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
@@ -16,6 +19,7 @@ public:
     ~EditPanel() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override {}
     void sliderValueChanged(juce::Slider* slider) override;
     void buttonClicked(juce::Button* button) override;
@@ -23,6 +27,9 @@ public:
     // Shows the current parameter values on every control without
     // notifying anyone; run by the editor's timer while the window exists.
     void SyncWithParameters();
+
+    // The first control of the Tab cycle, or the last.
+    juce::Component* ControlAtEnd(bool first);
 
     const juce::OwnedArray<juce::Label>& GetLabels() const { return labels; }
     const juce::OwnedArray<juce::ToggleButton>& GetToggles() const { return toggles; }
@@ -51,13 +58,16 @@ private:
     int itemCount = 0;
     int panelWidth = 0;
     int panelHeight = 0;
+    int focusOrder = 0;
     juce::String currentGroup;
     juce::LookAndFeel_V4 panelLookAndFeel;
     // Before the controls, which are deleted first (see the destructor).
     EditGestures gestures{processor};
+    KeyboardAccess::PressOnKeys toggleKeys;
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;
+    FocusMark focusMark;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditPanel)
 };

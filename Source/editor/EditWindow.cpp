@@ -21,6 +21,12 @@ ZelEditWindow::ZelEditWindow(EditPanel* panel, bool alwaysOnTop, float scale)
     addToDesktop();
     if (alwaysOnTop)
         setAlwaysOnTop(true);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+}
+
+ZelEditWindow::~ZelEditWindow()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
 }
 
 void ZelEditWindow::resized()
@@ -32,6 +38,54 @@ void ZelEditWindow::resized()
     // dialog's own key handling does once the shortcut is gone.
     if (auto* close = getCloseButton())
         close->clearShortcuts();
+}
+
+bool ZelEditWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (!key.isKeyCode(juce::KeyPress::tabKey) || !hasKeyboardFocus(false))
+        return juce::DialogWindow::keyPressed(key);
+    FocusControlAtEnd(!key.getModifiers().isShiftDown());
+    return true;
+}
+
+void ZelEditWindow::focusGained(FocusChangeType cause)
+{
+    juce::DialogWindow::focusGained(cause);
+    if (cause == focusChangedDirectly && lastFocusedControl != nullptr && lastFocusedControl->isShowing())
+        lastFocusedControl->grabKeyboardFocus();
+}
+
+void ZelEditWindow::globalFocusChanged(juce::Component* focused)
+{
+    if (focused != nullptr && isParentOf(focused))
+        lastFocusedControl = focused;
+}
+
+void ZelEditWindow::visibilityChanged()
+{
+    juce::DialogWindow::visibilityChanged();
+    if (!isVisible())
+        lastFocusedControl = nullptr;
+}
+
+void ZelEditWindow::FocusControlAtEnd(bool first)
+{
+    if (auto* panel = dynamic_cast<EditPanel*>(getContentComponent()))
+        if (auto* control = panel->ControlAtEnd(first))
+        {
+            // Taken when the window is focused, if it is not yet.
+            lastFocusedControl = control;
+            control->grabKeyboardFocus();
+        }
+}
+
+bool ZelEditWindow::escapeKeyPressed()
+{
+    if (!juce::DialogWindow::escapeKeyPressed())
+        return false;
+    if (onEscape)
+        onEscape();
+    return true;
 }
 
 EditWindowController::EditWindowController(ZelRotaryAudioProcessor& p) : processor(p) {}
@@ -46,18 +100,25 @@ void EditWindowController::Close()
     delete editWindow.getComponent();
 }
 
-void EditWindowController::Show()
+void EditWindowController::Show(bool focusFirstControl)
 {
     if (editWindow != nullptr)
     {
         editWindow->setVisible(true);
         editWindow->toFront(true);
-        return;
     }
-
-    auto* panel = new EditPanel(processor);
-    editPanel = panel;
-    editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0, scale);
+    else
+    {
+        auto* panel = new EditPanel(processor);
+        editPanel = panel;
+        editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0, scale);
+        editWindow->onEscape = [this] {
+            if (onEscape)
+                onEscape();
+        };
+    }
+    if (focusFirstControl)
+        editWindow->FocusControlAtEnd(true);
 }
 
 void EditWindowController::SetScale(float newScale)

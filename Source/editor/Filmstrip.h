@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SteppedSlider.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A frame strip: equally sized pictures of one control in a single image.
@@ -57,7 +59,7 @@ private:
 };
 
 // Slider drawn as the frame its value selects across the range.
-class FilmstripSlider : public juce::Slider
+class FilmstripSlider : public SteppedSlider
 {
 public:
     FilmstripSlider() = default;
@@ -74,11 +76,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilmstripSlider)
 };
 
-// A strip whose frame is chosen from outside (the louvre shine).
+// A strip whose frame is chosen from outside (the louvre shine). Only a
+// picture: screen readers do not see it.
 class Animation : public juce::Component
 {
 public:
-    Animation() = default;
+    Animation() { setAccessible(false); }
     void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
     void resized() override {}

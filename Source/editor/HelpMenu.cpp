@@ -1,6 +1,7 @@
 #include "HelpMenu.h"
 
 #include "AboutScreen.h"
+#include "KeyboardAccess.h"
 
 namespace HelpMenu
 {
@@ -28,16 +29,19 @@ juce::URL AddressFor(int item)
     }
 }
 
-void Show(ZelAboutScreen& aboutScreen, juce::Component& scaledLike)
+void Show(ZelAboutScreen& aboutScreen, juce::Component& button, bool fromKeys)
 {
     // A menu takes its scale from its target component; the area puts it
     // back at the mouse.
-    const auto options =
-        juce::PopupMenu::Options()
-            .withTargetComponent(&scaledLike)
-            .withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
+    auto options = juce::PopupMenu::Options().withTargetComponent(&button);
+    if (!fromKeys)
+        options =
+            options.withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
     juce::Component::SafePointer<ZelAboutScreen> screen(&aboutScreen);
-    Build().showMenuAsync(options, [screen](int item) { HandleChoice(item, screen.getComponent()); });
+    Build().showMenuAsync(options, [screen, focus = KeyboardAccess::FocusReturn()](int item) {
+        HandleChoice(item, screen.getComponent());
+        focus();
+    });
 }
 
 void HandleChoice(int item, ZelAboutScreen* aboutScreen)

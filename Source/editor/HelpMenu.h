@@ -21,10 +21,11 @@ juce::PopupMenu Build();
 // The web page of a menu item; an empty URL for the others.
 juce::URL AddressFor(int item);
 
-// Opens the menu at the mouse position, at the scale `scaledLike` is shown
-// at, and acts on the choice. The menu runs asynchronously: the about screen
-// may be gone when it returns.
-void Show(ZelAboutScreen& aboutScreen, juce::Component& scaledLike);
+// Opens the menu at the scale `button` is shown at, at the mouse position,
+// or below the button when it was pressed from the keys, and acts on the
+// choice. The menu runs asynchronously: the about screen may be gone when it
+// returns.
+void Show(ZelAboutScreen& aboutScreen, juce::Component& button, bool fromKeys);
 
 void HandleChoice(int item, ZelAboutScreen* aboutScreen);
 } // namespace HelpMenu

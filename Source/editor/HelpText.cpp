@@ -60,7 +60,12 @@ juce::String getTooltipText(const juce::String& id)
     if (id.isEmpty())
         return {};
     const int index = FindParamIndex(id.toRawUTF8());
-    if (index < 0 || FxParams[index].help.text == nullptr)
+    if (index < 0 || FxParams[index].help.block == 0)
         return "No help for this parameter...";
+    return FxParams[index].help.text;
+}
+
+juce::String DescriptionOf(int index)
+{
     return FxParams[index].help.text;
 }

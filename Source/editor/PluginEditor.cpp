@@ -2,6 +2,9 @@
 
 #include "EditorImages.h"
 #include "HelpMenu.h"
+#include "HelpText.h"
+#include "Latin1Text.h"
+#include "ValueSuffix.h"
 
 using namespace NALU52param;
 
@@ -19,11 +22,15 @@ constexpr int kRepeatInitialMs = 500;
 constexpr int kRepeatMs = 150;
 
 const juce::Colour kProgramTextColour(0xffabab2a);
+
+// The speed lever's positions as screen readers read them.
+const char* const kLeverPositions[] = {"Slow", "Stop", "Fast"};
 } // namespace
 
 ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p)
     : juce::AudioProcessorEditor(p),
-      rotaryProcessor(p)
+      rotaryProcessor(p),
+      focusMark(*this, kProgramTextColour)
 {
     aboutScreen.setSize(kWidth, kHeight);
 
@@ -49,7 +56,7 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     CreateBypassButton();
 
     CreateImgButton(helpButton, 603, 10);
-    helpButton.onClick = [this] { HelpMenu::Show(aboutScreen, helpButton); };
+    helpButton.onClick = [this] { HelpMenu::Show(aboutScreen, helpButton, helpButton.hasKeyboardFocus(false)); };
 
     CreateImgKnob(kVolume, volumeKnob, 274);
     CreateImgKnob(kDrive, driveKnob, 324);
@@ -60,6 +67,7 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     addChildComponent(aboutScreen);
 
     SetTooltips();
+    SetUpKeyboardAccess();
 
     // At the size the user picked last (or the settings' default).
     ApplyScale();
@@ -69,10 +77,12 @@ ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProce
     uiTimer = std::make_unique<UI_Timer>(this);
     uiTimer->timerCallback();
     uiTimer->startTimer(kTimerPeriodMs);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 ZelRotaryAudioProcessorEditor::~ZelRotaryAudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     uiTimer->stopTimer();
     uiTimer.reset();
     tooltipWindow.setLookAndFeel(nullptr);
@@ -84,14 +94,73 @@ void ZelRotaryAudioProcessorEditor::paint(juce::Graphics& g)
     DrawPicture(g, LoadEditorImage(EditorImage::background, pictureDensity), getLocalBounds());
 }
 
+void ZelRotaryAudioProcessorEditor::paintOverChildren(juce::Graphics& g)
+{
+    focusMark.Paint(g);
+}
+
 void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
 {
-    // The editor listens to the label's mouse; a right-click on the
-    // background opens the size menu; other presses are ignored.
+    // The editor listens to the controls' mouse; a press on the label opens
+    // the program list, a right-click on the background the size menu.
+    // Clicks never give a control the focus; one that had it from the keys
+    // gives it back to the editor, so that Space after a click on a knob
+    // presses nothing.
+    if (e.originalComponent != this && (controlHasKeys || (hasKeyboardFocus(true) && !hasKeyboardFocus(false))))
+    {
+        controlHasKeys = false;
+        keysDroppedAt = juce::Time::getMillisecondCounter();
+        grabKeyboardFocus();
+    }
     if (e.originalComponent == &programLabel)
         ShowProgramMenu();
     else if (e.originalComponent == this && e.mods.isPopupMenu())
-        ShowSizeMenu();
+        ShowSizeMenu(false);
+}
+
+void ZelRotaryAudioProcessorEditor::globalFocusChanged(juce::Component* focused)
+{
+    constexpr juce::uint32 kHandBackMs = 500;
+    if (focused == nullptr)
+        return;
+    const bool onControl = focused != this && isParentOf(focused);
+    if (onControl && keysDroppedAt != 0 && juce::Time::getMillisecondCounter() - keysDroppedAt < kHandBackMs)
+    {
+        grabKeyboardFocus();
+        return;
+    }
+    // The editor itself taking them is the click's own doing.
+    if (focused != this)
+        keysDroppedAt = 0;
+    controlHasKeys = onControl;
+}
+
+bool ZelRotaryAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
+{
+    keysDroppedAt = 0; // the keys move the focus from here on
+    if (KeyboardAccess::AsksForContextMenu(key))
+    {
+        ShowSizeMenu(true);
+        return true;
+    }
+    // After a click on the background the editor itself holds the focus, and
+    // Tab enters its cycle at one end; from a control the framework moves on.
+    if (key.isKeyCode(juce::KeyPress::tabKey) && hasKeyboardFocus(false))
+    {
+        const auto cycle = createKeyboardFocusTraverser()->getAllComponents(this);
+        if (!cycle.empty())
+            (key.getModifiers().isShiftDown() ? cycle.back() : cycle.front())->grabKeyboardFocus();
+        return true;
+    }
+    return false;
+}
+
+bool ZelRotaryAudioProcessorEditor::keyStateChanged(bool isKeyDown)
+{
+    if (!isKeyDown || !KeyboardAccess::ContextMenuKeyIsDown())
+        return false;
+    ShowSizeMenu(true);
+    return true;
 }
 
 void ZelRotaryAudioProcessorEditor::setScaleFactor(float newScale)
@@ -185,15 +254,21 @@ void ZelRotaryAudioProcessorEditor::HandleSizeChoice(int percent)
     SetUserSize(percent); // 0, a dismissed menu, is no valid size
 }
 
-void ZelRotaryAudioProcessorEditor::ShowSizeMenu()
+void ZelRotaryAudioProcessorEditor::ShowSizeMenu(bool fromKeys)
 {
-    // Scaled like the editor (through the target), opened at the mouse.
-    const auto options = juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(
-        juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
+    // Scaled like the editor (through the target), opened at the mouse, or
+    // from the keys below the focused control.
+    auto* focused = getCurrentlyFocusedComponent();
+    auto* target = fromKeys && focused != nullptr && isParentOf(focused) ? focused : this;
+    auto options = juce::PopupMenu::Options().withTargetComponent(target);
+    if (!fromKeys)
+        options =
+            options.withTargetScreenArea(juce::Rectangle<int>(1, 1).withPosition(juce::Desktop::getMousePosition()));
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
-    BuildSizeMenu().showMenuAsync(options, [editor](int result) {
+    BuildSizeMenu().showMenuAsync(options, [editor, focus = KeyboardAccess::FocusReturn()](int result) {
         if (editor != nullptr)
             editor->HandleSizeChoice(result);
+        focus();
     });
 }
 
@@ -298,4 +373,57 @@ void ZelRotaryAudioProcessorEditor::SetTooltips()
     editButton.setTooltip("Click to open the Effect Edit Window.");
     bypassButton.setTooltip("Set the whole effect in bypass mode.");
     helpButton.setTooltip("Click for an helpful menu.");
+}
+
+void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
+{
+    setTitle(rotaryProcessor.getName());
+    setWantsKeyboardFocus(true); // a click on the background
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+
+    int order = 0;
+    for (auto* control :
+         std::initializer_list<juce::Component*>{&programLabel, &prevButton, &nextButton, &editButton, &bypassButton,
+                                                 &helpButton, &volumeKnob, &driveKnob, &reverbKnob, &speedSwitch})
+    {
+        KeyboardAccess::FocusFromKeysOnly(*control, ++order);
+        control->addMouseListener(this, false);
+    }
+    for (auto* button :
+         std::initializer_list<juce::Button*>{&prevButton, &nextButton, &editButton, &bypassButton, &helpButton})
+        button->addKeyListener(&buttonKeys);
+
+    // The buttons that stand for no parameter are described by their tooltips.
+    programLabel.setTitle("Program");
+    prevButton.setTitle("Previous program");
+    nextButton.setTitle("Next program");
+    editButton.setTitle("EDIT");
+    helpButton.setTitle("HELP");
+    for (auto* c : std::initializer_list<juce::SettableTooltipClient*>{&programLabel, &prevButton, &nextButton,
+                                                                       &editButton, &helpButton})
+        dynamic_cast<juce::Component*>(c)->setDescription(c->getTooltip());
+    programLabel.onOpenList = [this] { ShowProgramMenu(); };
+
+    DescribeParameterControl(bypassButton, kBypass);
+    DescribeParameterControl(volumeKnob, kVolume);
+    DescribeParameterControl(driveKnob, kDrive);
+    DescribeParameterControl(reverbKnob, kReverbLevel);
+    DescribeParameterControl(speedSwitch, kSlowFast);
+    for (auto* knob : {&volumeKnob, &driveKnob, &reverbKnob})
+    {
+        const int index = FindParamIndex(knob->getComponentID().toRawUTF8());
+        knob->SetSteps(FxParams[index].maxValue);
+        knob->describeValue = [this, index] { return ValueText(index, rotaryProcessor.parameters[index]->getValue()); };
+    }
+    speedSwitch.SetSteps(static_cast<int>(std::size(kLeverPositions)) - 1);
+    speedSwitch.describeValue = [this] { return juce::String(kLeverPositions[speedSwitch.GetStep()]); };
+
+    aboutScreen.onClosedByKey = [this] { helpButton.grabKeyboardFocus(); };
+    editWindow.onEscape = [this] { editButton.grabKeyboardFocus(); };
+}
+
+void ZelRotaryAudioProcessorEditor::DescribeParameterControl(juce::Component& control, int index)
+{
+    control.setTitle(Latin1ToString(FxParams[index].name, sizeof(FxParams[index].name)));
+    control.setDescription(DescriptionOf(index));
 }

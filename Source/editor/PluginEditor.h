@@ -4,7 +4,10 @@
 #include "EditGestures.h"
 #include "EditWindow.h"
 #include "Filmstrip.h"
+#include "FocusMark.h"
+#include "KeyboardAccess.h"
 #include "PluginProcessor.h"
+#include "ProgramDisplay.h"
 #include "TooltipLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,10 +16,12 @@
 
 // The fixed-size main window, drawn from embedded pictures. It writes
 // parameters through the parameter objects, selects programs through the
-// processor, and learns of every other change by polling (UI_Timer).
+// processor, and learns of every other change by polling (UI_Timer). Every
+// control also works from the keyboard and tells screen readers what it is.
 class ZelRotaryAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,
-                                      public juce::Button::Listener
+                                      public juce::Button::Listener,
+                                      private juce::FocusChangeListener
 {
 public:
     // Copies the processor's state into the controls 20 times a second and
@@ -38,8 +43,11 @@ public:
     ~ZelRotaryAudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override {}
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
 
     // The host's scale (VST3 content scale, LV2 ui:scaleFactor). The editor
     // is shown at that scale times the size the user picked.
@@ -73,7 +81,9 @@ public:
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
     EditGestures gestures{rotaryProcessor};
-    juce::Label programLabel;
+    // Before the buttons, which keep a pointer to it.
+    KeyboardAccess::PressOnKeys buttonKeys;
+    ProgramDisplay programLabel;
     FilmstripButton nextButton;
     FilmstripButton prevButton;
     FilmstripButton editButton;
@@ -88,6 +98,7 @@ public:
     Animation bassAnimation;
     std::unique_ptr<UI_Timer> uiTimer;
     EditWindowController editWindow{rotaryProcessor};
+    FocusMark focusMark;
 
 private:
     void CreateImgButton(FilmstripButton& button, int x, int y);
@@ -97,6 +108,10 @@ private:
     void CreateBypassButton();
     void CreateSpeedSwitch();
     void SetTooltips();
+    // The Tab cycle, the keys and what screen readers read of each control.
+    void SetUpKeyboardAccess();
+    // Titles and descriptions of the controls that show a parameter.
+    void DescribeParameterControl(juce::Component& control, int index);
 
     void WriteSpeed(double switchValue);
 
@@ -109,17 +124,27 @@ private:
     // once it closes: the whole window is drawn again when the number of
     // open popups falls.
     void RepaintAfterPopups();
-    void ShowSizeMenu();
+    // At the mouse, or below the focused control when asked from the keys.
+    void ShowSizeMenu(bool fromKeys);
 
     // Program navigation.
     void ShowProgramMenu();
     void SelectProgram(int index);
+    void ShowProgramName(const juce::String& name);
 
     // The effect edit window: opened by EDIT, and kept in step by the timer
     // while it is open.
     using BasicWindow = ZelEditWindow;
-    void OpenEditWindow() { editWindow.Show(); }
+    // From the keys (EDIT holds the focus then) the focus goes to the window's first control.
+    void OpenEditWindow() { editWindow.Show(editButton.hasKeyboardFocus(false)); }
     void SyncEditWindow() { editWindow.Sync(); }
+
+    // A click takes the keys from the control that had them. The click may
+    // move the system's focus about first, and the window's peer then hands
+    // the keys back to that control a moment later: it is taken back again.
+    void globalFocusChanged(juce::Component* focused) override;
+    bool controlHasKeys = false; // survives the moment the window has no focus
+    juce::uint32 keysDroppedAt = 0;
 
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;

@@ -7,8 +7,7 @@ void ZelRotaryAudioProcessorEditor::ShiftProgram(int up)
         rotaryProcessor.setCurrentProgram(current + 1);
     else if (up == 0 && current > 0)
         rotaryProcessor.setCurrentProgram(current - 1);
-    programLabel.setText(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()),
-                         juce::dontSendNotification);
+    ShowProgramName(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()));
 }
 
 void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
@@ -20,14 +19,24 @@ void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 
     // Asynchronous: the host may close the editor while the menu is open.
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel), [editor](int result) {
-        if (editor != nullptr && result != 0)
-            editor->SelectProgram(result - 1);
-    });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&programLabel),
+                       [editor, focus = KeyboardAccess::FocusReturn()](int result) {
+                           if (editor != nullptr && result != 0)
+                               editor->SelectProgram(result - 1);
+                           focus();
+                       });
 }
 
 void ZelRotaryAudioProcessorEditor::SelectProgram(int index)
 {
     rotaryProcessor.setCurrentProgram(index);
-    programLabel.setText(rotaryProcessor.getProgramName(index), juce::dontSendNotification);
+    ShowProgramName(rotaryProcessor.getProgramName(index));
+}
+
+void ZelRotaryAudioProcessorEditor::ShowProgramName(const juce::String& name)
+{
+    programLabel.setText(name, juce::dontSendNotification);
+    // The focus stays on the arrow or the list that chose it: a screen
+    // reader hears the new name this way.
+    juce::AccessibilityHandler::postAnnouncement(name, juce::AccessibilityHandler::AnnouncementPriority::medium);
 }

@@ -36,3 +36,8 @@ juce::String ValueSuffix(int index, float v)
     FormatQuantity(text, sizeof(text), NALU52param::FxParams[index].unit, v);
     return " (" + Latin1ToString(text) + ")";
 }
+
+juce::String ValueText(int index, float v)
+{
+    return juce::String(NALU52param::ToIntegerValue(NALU52param::FxParams[index].maxValue, v)) + ValueSuffix(index, v);
+}

@@ -6,3 +6,7 @@
 // e.g. " (0.77 Hz)" for Horn Slow at 64. `index` is the parameter's table
 // index, `v` its normalised value.
 juce::String ValueSuffix(int index, float v);
+
+// The value as the edit window's box shows it while the slider moves: the
+// integer value and its physical quantity, e.g. "64 (0.88 Hz)".
+juce::String ValueText(int index, float v);
