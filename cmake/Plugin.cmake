@@ -35,7 +35,7 @@ file(GLOB ZEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Source/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/control/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/editor/*.cpp)
-list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "ParamTables\\.cpp$")
+list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "Param(Tables|Units)\\.cpp$")
 target_sources(ZelRotary PRIVATE ${ZEL_PLUGIN_SOURCES})
 
 # The factory bank, generated from the preset list: compiled into the plug-in,
@@ -96,6 +96,15 @@ if(TARGET ZelRotary_LV2)
     # Source/lv2/Lv2Activation.cpp).
     target_sources(ZelRotary_LV2 PRIVATE ${CMAKE_SOURCE_DIR}/Source/lv2/Lv2Activation.cpp)
     target_compile_definitions(ZelRotary_LV2 PRIVATE lv2_descriptor=framework_lv2_descriptor)
+endif()
+
+# On Linux the standalone app checks for a display before the framework
+# opens one (Source/standalone/StandaloneMain.cpp).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_sources(ZelRotary_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/Source/standalone/StandaloneMain.cpp
+                                                ${CMAKE_SOURCE_DIR}/Source/standalone/DisplayCheck.cpp)
+    target_compile_definitions(ZelRotary_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+    target_link_libraries(ZelRotary_Standalone PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
 target_link_libraries(ZelRotary

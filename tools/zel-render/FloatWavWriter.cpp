@@ -1,0 +1,55 @@
+#include "FloatWavWriter.h"
+
+#include <cmath>
+
+namespace zelrender
+{
+namespace
+{
+constexpr uint16_t kWaveFormatExtensible = 0xfffe;
+constexpr int kFormatChunkSize = 40;
+constexpr int kFactChunkSize = 4;
+// KSDATAFORMAT_SUBTYPE_IEEE_FLOAT as it is laid out in the file.
+constexpr uint8_t kFloatSubFormat[16] = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                         0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+
+uint32_t SpeakerMask(int channels)
+{
+    return channels == 1 ? 0x4u /* front centre */ : channels == 2 ? 0x3u /* front left and right */ : 0u;
+}
+
+bool Tag(juce::OutputStream& out, const char* id)
+{
+    return out.write(id, 4);
+}
+} // namespace
+
+bool WriteFloatWav(juce::FileOutputStream& out, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const int channels = audio.getNumChannels();
+    const int frames = audio.getNumSamples();
+    const uint64_t blockAlign = 4u * static_cast<uint64_t>(channels);
+    const uint64_t dataBytes = blockAlign * static_cast<uint64_t>(frames);
+    const uint64_t riffBytes = 4 + (8 + kFormatChunkSize) + (8 + kFactChunkSize) + 8 + dataBytes;
+    if (riffBytes > 0xffffffffu)
+        return false; // beyond what a RIFF file can hold
+
+    const auto rate = static_cast<uint32_t>(std::lround(sampleRate));
+    bool ok = Tag(out, "RIFF") && out.writeInt(static_cast<int>(riffBytes)) && Tag(out, "WAVE");
+    ok = ok && Tag(out, "fmt ") && out.writeInt(kFormatChunkSize)
+         && out.writeShort(static_cast<short>(kWaveFormatExtensible)) && out.writeShort(static_cast<short>(channels))
+         && out.writeInt(static_cast<int>(rate)) && out.writeInt(static_cast<int>(rate * blockAlign))
+         && out.writeShort(static_cast<short>(blockAlign)) && out.writeShort(32)
+         && out.writeShort(22) // size of the extension
+         && out.writeShort(32) // valid bits
+         && out.writeInt(static_cast<int>(SpeakerMask(channels))) && out.write(kFloatSubFormat, sizeof kFloatSubFormat);
+    ok = ok && Tag(out, "fact") && out.writeInt(kFactChunkSize) && out.writeInt(frames);
+    ok = ok && Tag(out, "data") && out.writeInt(static_cast<int>(dataBytes));
+
+    for (int i = 0; ok && i < frames; ++i)
+        for (int ch = 0; ok && ch < channels; ++ch)
+            ok = out.writeFloat(audio.getSample(ch, i));
+    out.flush();
+    return ok && out.getStatus().wasOk();
+}
+} // namespace zelrender
