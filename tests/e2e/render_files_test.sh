@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # zel-render as users run it: the bundle found in the standard VST3 folders,
 # every common input format read, every output format written so that sox
-# reads it without a warning (the float WAV's format chunk checked byte by
-# byte), and the plug-in's tail rendered after an input file by default.
+# reads it without a warning (the float WAV's format and fact chunks checked
+# byte by byte), and the plug-in's tail rendered after an input file by default.
 #
 # usage: render_files_test.sh <path/to/zel-render> <path/to/ZelRotary.vst3>
 set -uo pipefail
@@ -90,8 +90,9 @@ CASES
 "$ZR" --generate impulse:0.25 --out gen.wav || fail "--generate"
 sox gen.wav -n 2> sox.err && [[ ! -s sox.err ]] || fail "sox warns on a generated file: $(cat sox.err)"
 
-# The float WAV's header, byte by byte: the extensible format chunk and the
-# fact chunk that readers want for samples that are not integers.
+# The float WAV's header, byte by byte: the format chunk with its extension
+# size and the fact chunk that readers want for samples that are not
+# integers.
 for name in out-f32.wav gen.wav; do
     python3 - "$name" > header.err 2>&1 << 'PY' || fail "$name header: $(cat header.err)"
 import struct, sys
@@ -104,13 +105,11 @@ while pos + 8 <= len(data):
     chunks[cid] = data[pos + 8:pos + 8 + size]
     pos += 8 + size + (size & 1)
 fmt = chunks[b"fmt "]
-assert len(fmt) == 40, f"fmt chunk of {len(fmt)} bytes"
-tag, channels, rate, byte_rate, align, bits, ext, valid, mask = struct.unpack("<HHIIHHHHI", fmt[:24])
-assert tag == 0xFFFE, f"format tag {tag:#x}"
-assert bits == 32 and valid == 32 and ext == 22, (bits, valid, ext)
+assert len(fmt) == 18, f"fmt chunk of {len(fmt)} bytes, expected WAVEFORMATEX's 18"
+tag, channels, rate, byte_rate, align, bits, ext = struct.unpack("<HHIIHHH", fmt)
+assert tag == 3, f"format tag {tag:#x}, expected IEEE float"
+assert bits == 32 and ext == 0, (bits, ext)
 assert align == 4 * channels and byte_rate == rate * align, (align, byte_rate)
-assert mask == {1: 0x4, 2: 0x3}[channels], f"channel mask {mask:#x}"
-assert fmt[24:] == bytes.fromhex("0300000000001000800000aa00389b71"), "sub-format is not IEEE float"
 frames = len(chunks[b"data"]) // align
 assert struct.unpack("<I", chunks[b"fact"])[0] == frames, "fact chunk frame count"
 PY

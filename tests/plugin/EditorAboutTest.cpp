@@ -196,7 +196,8 @@ TEST(EditorHelp, BrowserLauncherGetsTheAddressAndLeavesNothingToReap)
     ASSERT_TRUE(bin.createDirectory());
     const auto record = bin.getChildFile("opened.txt");
     const auto launcher = bin.getChildFile("xdg-open");
-    ASSERT_TRUE(launcher.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n"));
+    ASSERT_TRUE(launcher.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n",
+                                         false, false, "\n"));
     ASSERT_TRUE(launcher.setExecutePermission(true));
     const auto oldPath = juce::SystemStats::getEnvironmentVariable("PATH", "");
     setenv("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);

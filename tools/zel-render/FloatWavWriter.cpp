@@ -6,17 +6,11 @@ namespace zelrender
 {
 namespace
 {
-constexpr uint16_t kWaveFormatExtensible = 0xfffe;
-constexpr int kFormatChunkSize = 40;
+constexpr uint16_t kWaveFormatIeeeFloat = 3;
+// WAVEFORMATEX: the 16 bytes of the plain chunk and the size of an (empty)
+// extension, which every format but integer PCM carries.
+constexpr int kFormatChunkSize = 18;
 constexpr int kFactChunkSize = 4;
-// KSDATAFORMAT_SUBTYPE_IEEE_FLOAT as it is laid out in the file.
-constexpr uint8_t kFloatSubFormat[16] = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                                         0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
-
-uint32_t SpeakerMask(int channels)
-{
-    return channels == 1 ? 0x4u /* front centre */ : channels == 2 ? 0x3u /* front left and right */ : 0u;
-}
 
 bool Tag(juce::OutputStream& out, const char* id)
 {
@@ -36,13 +30,11 @@ bool WriteFloatWav(juce::FileOutputStream& out, const juce::AudioBuffer<float>& 
 
     const auto rate = static_cast<uint32_t>(std::lround(sampleRate));
     bool ok = Tag(out, "RIFF") && out.writeInt(static_cast<int>(riffBytes)) && Tag(out, "WAVE");
-    ok = ok && Tag(out, "fmt ") && out.writeInt(kFormatChunkSize)
-         && out.writeShort(static_cast<short>(kWaveFormatExtensible)) && out.writeShort(static_cast<short>(channels))
-         && out.writeInt(static_cast<int>(rate)) && out.writeInt(static_cast<int>(rate * blockAlign))
-         && out.writeShort(static_cast<short>(blockAlign)) && out.writeShort(32)
-         && out.writeShort(22) // size of the extension
-         && out.writeShort(32) // valid bits
-         && out.writeInt(static_cast<int>(SpeakerMask(channels))) && out.write(kFloatSubFormat, sizeof kFloatSubFormat);
+    ok = ok && Tag(out, "fmt ") && out.writeInt(kFormatChunkSize) && out.writeShort(kWaveFormatIeeeFloat)
+         && out.writeShort(static_cast<short>(channels)) && out.writeInt(static_cast<int>(rate))
+         && out.writeInt(static_cast<int>(rate * blockAlign)) && out.writeShort(static_cast<short>(blockAlign))
+         && out.writeShort(32) // bits per sample
+         && out.writeShort(0); // no extension
     ok = ok && Tag(out, "fact") && out.writeInt(kFactChunkSize) && out.writeInt(frames);
     ok = ok && Tag(out, "data") && out.writeInt(static_cast<int>(dataBytes));
 

@@ -5,9 +5,12 @@
 
 namespace zelrender
 {
-// Writes 32-bit float WAV data with the extensible format chunk and the fact
-// chunk that readers expect of a file that is not plain PCM. The framework's
-// writer gives mono and stereo floats the bare 16-byte chunk, which some
-// readers warn about. Returns false when the stream fails.
+// Writes 32-bit float WAV data with the format chunk and the fact chunk that
+// readers expect of a file that is not integer PCM: WAVEFORMATEX with its
+// extension size (0), and the frame count. The framework's writer gives mono
+// and stereo floats the bare 16-byte chunk without a fact chunk, which
+// readers warn about (sox: "wave header missing extended part of fmt
+// chunk"); sox warns of the extensible layout too. Returns false when the
+// stream fails.
 bool WriteFloatWav(juce::FileOutputStream& out, const juce::AudioBuffer<float>& audio, double sampleRate);
 } // namespace zelrender
