@@ -145,7 +145,7 @@ grep -q "100%" tty.log || fail "no progress bar on a terminal: $(cat -v tty.log)
 
 # --- every bad input: its exit status and a message on stderr --------------
 printf 'not audio at all' > text.wav
-mkdir -p empty.vst3 out-dir.wav
+mkdir -p empty.vst3
 # exit status | expected stderr fragment | arguments
 while IFS='|' read -r status fragment args; do
     [[ -z "$status" ]] && continue
@@ -197,7 +197,7 @@ done <<CASES
 4|no such plug-in bundle|--plugin missing.vst3 --signal silence:1 --out o.wav
 4|no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
 4|no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
-5|cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out out-dir.wav
+5|cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out no-such-dir/o.wav
 5|cannot be written|--generate silence:0.1 --out no-such-dir/o.wav
 5|state file cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state no-such-dir/s.bin
 CASES

@@ -20,7 +20,7 @@ SECTIONS = ["installing", "main-window", "edit-window", "parameters", "midi", "p
 SWITCHES = {"glb_byp", "rot_sw", "rot_sf", "rot_rs", "rot_ms", "rot_br"}
 # What the units column shows for the parameters with physical units; the
 # others run from 0% to 100%.
-UNITS = {**{i: r"\d\.\d\d Hz to \d\.\d\d Hz" for i in ("rot_hs", "rot_hf", "rot_bs", "rot_bf")},
+UNITS = {**{i: r"\d+\.\d\d Hz to \d+\.\d\d Hz" for i in ("rot_hs", "rot_hf", "rot_bs", "rot_bf")},
          **{i: r"\d+\.\d\d Sec to \d+\.\d\d Sec" for i in ("rot_hu", "rot_hd", "rot_bu", "rot_bd")},
          "rot_an": "0° to 180°", "rot_sp": "0° to 360°", "rot_ds": '2" to 20"', "rot_bl": "100%/0% to 0%/100%"}
 

@@ -183,7 +183,7 @@ std::string ProgramList(const std::string& presetText)
 // Each SETTING element of the example file with the comment above it.
 std::string SettingsTable(const std::string& settingsXml)
 {
-    const std::regex entry(R"re(<!--([\s\S]*?)-->\s*<SETTING\s+ID="([^"]+)"\s+Value="([^"]*)"\s*/>)re");
+    const std::regex entry(R"re(<!--((?:(?!-->)[\s\S])*)-->\s*<SETTING\s+ID="([^"]+)"\s+Value="([^"]*)"\s*/>)re");
     std::ostringstream html;
     html << "<table>\n<caption>Entries of <code>Settings.xml</code></caption>\n"
             "<thead><tr><th scope=\"col\">ID</th><th scope=\"col\">Default</th><th scope=\"col\">Meaning</th></tr>"
