@@ -97,6 +97,10 @@ check_manual root/usr/share/doc/zelrotary/manual ".deb"
 check_manual root/usr/lib/vst3/ZelRotary.vst3/Contents/Resources/manual ".deb VST3 bundle's"
 check_manual root/usr/lib/lv2/ZelRotary.lv2/manual ".deb LV2 bundle's"
 grep -q "Build\|ctest\|benchmark" root/usr/share/doc/zelrotary/README && fail "the .deb ships the developers' read-me"
+# HELP > User's manual in the editor of the unpacked LV2, in jalv.
+uri=$(grep -o '<[^>]*/plugins/zelrotary>' "$lv2/manifest.ttl" | head -n 1 | tr -d '<>')
+bash "$here/../e2e/help_click_test.sh" "$WORK/root/usr/lib/lv2" "$uri" > help.txt 2>&1 ||
+    fail "HELP in the .deb's LV2: $(tail -c 400 help.txt)"
 # man pages: the paths of this install
 zcat root/usr/share/man/man1/zel-render.1.gz | grep -qF '/usr/lib/vst3/ZelRotary.vst3' ||
     fail "the .deb's zel-render(1) does not name /usr/lib/vst3"
@@ -138,6 +142,8 @@ for config in default xdg; do
         fail "$config: the installed zel-render cannot load the installed VST3"
     check_manual "$HOME/.local/share/doc/zelrotary/manual" "$config: tarball"
     check_manual "$HOME/.vst3/ZelRotary.vst3/Contents/Resources/manual" "$config: tarball VST3 bundle's"
+    bash "$here/../e2e/help_click_test.sh" "$HOME/.lv2" "$uri" > help.txt 2>&1 ||
+        fail "$config: HELP in the tarball's LV2: $(tail -c 400 help.txt)"
     [[ ! -e "$user_folder/KX7II_DefaultBank.KX7Bank" ]] ||
         fail "$config: install.sh put the factory bank into the user folder, where it hides later factory programs"
     man_page=$HOME/.local/share/man/man1/zel-render.1.gz
