@@ -142,7 +142,7 @@ for config in default xdg; do
         fail "$config: the installed zel-render cannot load the installed VST3"
     check_manual "$HOME/.local/share/doc/zelrotary/manual" "$config: tarball"
     check_manual "$HOME/.vst3/ZelRotary.vst3/Contents/Resources/manual" "$config: tarball VST3 bundle's"
-    bash "$here/../e2e/help_click_test.sh" "$HOME/.lv2" "$uri" > help.txt 2>&1 ||
+    HOME="$WORK/help-home" bash "$here/../e2e/help_click_test.sh" "$HOME/.lv2" "$uri" > help.txt 2>&1 ||
         fail "$config: HELP in the tarball's LV2: $(tail -c 400 help.txt)"
     [[ ! -e "$user_folder/KX7II_DefaultBank.KX7Bank" ]] ||
         fail "$config: install.sh put the factory bank into the user folder, where it hides later factory programs"
