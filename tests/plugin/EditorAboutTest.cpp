@@ -113,22 +113,32 @@ TEST(EditorHelp, ItemsOpenTheLocalManualAndTheVendorPagesOnlyWithoutOne)
 {
     const juce::String host = juce::URL(ZEL_VENDOR_WEBSITE).getDomain();
     ASSERT_TRUE(host.isNotEmpty());
-    const juce::File page("/opt/zel test/manual/index.html");
+    // A local address is a file URL of the page, escaped; the support item
+    // adds the troubleshooting section's anchor.
+    const auto page =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("zel test/manual/index.html");
     const struct
     {
         int item;
         juce::File manual;
-        juce::String address;
+        juce::String start, end;
     } cases[] = {
-        {HelpMenu::manual, page, "file:///opt/zel%20test/manual/index.html"},
-        {HelpMenu::support, page, "file:///opt/zel%20test/manual/index.html#troubleshooting"},
-        {HelpMenu::about, page, ""},
-        {HelpMenu::manual, {}, "https://" + host + "/?a=downloads&d=pdf&PID=KX72"},
-        {HelpMenu::support, {}, "https://" + host + "/?a=support"},
-        {HelpMenu::about, {}, ""},
+        {HelpMenu::manual, page, "file:///", "/zel%20test/manual/index.html"},
+        {HelpMenu::support, page, "file:///", "/zel%20test/manual/index.html#troubleshooting"},
+        {HelpMenu::about, page, "", ""},
+        {HelpMenu::manual, {}, "https://" + host + "/?a=downloads&d=pdf&PID=KX72", ""},
+        {HelpMenu::support, {}, "https://" + host + "/?a=support", ""},
+        {HelpMenu::about, {}, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HelpMenu::AddressFor(c.item, c.manual), c.address) << c.item << " " << c.manual.getFullPathName();
+    {
+        const auto address = HelpMenu::AddressFor(c.item, c.manual);
+        EXPECT_TRUE(address.startsWith(c.start) && address.endsWith(c.end)) << c.item << ": " << address;
+        if (c.end.isEmpty())
+        {
+            EXPECT_EQ(address, c.start);
+        }
+    }
 }
 
 TEST(EditorHelp, LocalManualIsFoundFromTheModuleThenTheDocFolders)
