@@ -40,7 +40,12 @@ Section "ZelRotary"
 
     SetOutPath "$INSTDIR"
     File "${STAGE}\${PRODUCT}.exe" "${STAGE}\zel-render.exe" "${STAGE}\ReadMe.txt"
-    File /r "${STAGE}\Examples" "${STAGE}\Licences" "${STAGE}\manual"
+    File /r "${STAGE}\Examples" "${STAGE}\Licences"
+    ; The manual by its folder's contents: /r with the name "manual" would
+    ; also match the copy inside the bundle.
+    SetOutPath "$INSTDIR\manual"
+    File "${STAGE}\manual\*.*"
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
