@@ -65,31 +65,59 @@ add_custom_command(
     COMMENT "Drawing the application icon"
     VERBATIM)
 
+# zel_gzipped_page(<template in packaging/> <output>): the file filled in and
+# gzipped; -n leaves the name and time out of the header: the same input, the
+# same bytes.
+set(ZEL_GZIPPED)
+function(zel_gzipped_page template output)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/${template}.in ${output} @ONLY)
+    add_custom_command(
+        OUTPUT ${output}.gz
+        COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${output} ${output}.gz
+        DEPENDS ${output}
+        VERBATIM)
+    set(ZEL_GZIPPED ${ZEL_GZIPPED} ${output}.gz PARENT_SCOPE)
+endfunction()
+
 # The changelog's top entry carries the project's version; a release adds its
 # entry on top and writes the one below out with its own version.
-set(ZEL_GZIPPED)
-foreach(page zel-render.1 zelrotary.1 changelog)
-    configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.in ${ZEL_PACKAGE_FILES}/${page} @ONLY)
-    # -n leaves the name and time out of the header: the same input, the same bytes.
-    add_custom_command(
-        OUTPUT ${ZEL_PACKAGE_FILES}/${page}.gz
-        COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${ZEL_PACKAGE_FILES}/${page} ${ZEL_PACKAGE_FILES}/${page}.gz
-        DEPENDS ${ZEL_PACKAGE_FILES}/${page}
-        VERBATIM)
-    list(APPEND ZEL_GZIPPED ${ZEL_PACKAGE_FILES}/${page}.gz)
+zel_gzipped_page(changelog ${ZEL_PACKAGE_FILES}/changelog)
+
+# The manual pages name the paths of the install they come with: the Debian
+# package's under /usr, and the tarball's in the user's home (package.sh puts
+# those in the tarball).
+foreach(layout deb home)
+    if(layout STREQUAL "deb")
+        set(ZEL_MAN_VST3_DIR /usr/lib/vst3)
+        set(ZEL_MAN_LV2_DIR /usr/lib/lv2)
+        set(ZEL_MAN_DOC_DIR /usr/share/doc/zelrotary)
+    else()
+        set(ZEL_MAN_VST3_DIR ~/.vst3)
+        set(ZEL_MAN_LV2_DIR ~/.lv2)
+        set(ZEL_MAN_DOC_DIR ~/.local/share/doc/zelrotary)
+    endif()
+    foreach(page zel-render.1 zelrotary.1)
+        zel_gzipped_page(${page} ${ZEL_PACKAGE_FILES}/${layout}/${page})
+    endforeach()
 endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/README.in ${ZEL_PACKAGE_FILES}/README @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${ZEL_PACKAGE_FILES}/copyright @ONLY)
 
 # Everything the installation takes from the build: scripts/package.sh builds this.
 add_custom_target(zel-package-files ALL DEPENDS ${ZEL_ICON} ${ZEL_GZIPPED})
-add_dependencies(zel-package-files ZelRotary_VST3 ZelRotary_LV2 ZelRotary_Standalone zel-render)
+add_dependencies(zel-package-files ZelRotary_VST3 ZelRotary_LV2 ZelRotary_Standalone zel-render zel-manual
+                 zel-factory-bank)
 
 install(FILES ${ZEL_ICON} DESTINATION share/icons/hicolor/${ZEL_ICON_SIZE}x${ZEL_ICON_SIZE}/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zelrotary.desktop DESTINATION share/applications)
-install(FILES ${ZEL_PACKAGE_FILES}/zel-render.1.gz ${ZEL_PACKAGE_FILES}/zelrotary.1.gz DESTINATION share/man/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${ZEL_PACKAGE_FILES}/copyright ${ZEL_PACKAGE_FILES}/changelog.gz
+install(FILES ${ZEL_PACKAGE_FILES}/deb/zel-render.1.gz ${ZEL_PACKAGE_FILES}/deb/zelrotary.1.gz
+        DESTINATION share/man/man1)
+# The users' read-me; the developers' README.md stays with the sources.
+install(FILES ${ZEL_PACKAGE_FILES}/README ${ZEL_PACKAGE_FILES}/copyright ${ZEL_PACKAGE_FILES}/changelog.gz
         DESTINATION ${ZEL_DOC_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/presets/Settings.xml ${CMAKE_SOURCE_DIR}/presets/MidiMap.xml
+install(DIRECTORY ${ZEL_MANUAL_DIR}/ DESTINATION ${ZEL_DOC_DIR}/manual)
+# The factory bank is the starting point for a bank of one's own.
+install(FILES ${CMAKE_SOURCE_DIR}/presets/Settings.xml ${CMAKE_SOURCE_DIR}/presets/MidiMap.xml ${ZEL_FACTORY_BANK}
         DESTINATION ${ZEL_DOC_DIR}/examples)
 
 # The Debian package.

@@ -35,7 +35,7 @@ file(GLOB ZEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Source/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/control/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/editor/*.cpp)
-list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "ParamTables\\.cpp$")
+list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "Param(Tables|Units)\\.cpp$")
 target_sources(ZelRotary PRIVATE ${ZEL_PLUGIN_SOURCES})
 add_dependencies(ZelRotary zel-build-date)
 
@@ -103,12 +103,18 @@ endif()
 
 # On Linux the standalone app plays through JACK where a server runs; libjack
 # is loaded when the app starts, so nothing links against it (the build needs
-# its headers, libjack-jackd2-dev). The app class is our own there (see
-# Source/standalone/StandaloneApp.cpp).
-if(NOT WIN32)
+# its headers, libjack-jackd2-dev). The app class is our own there
+# (Source/standalone/StandaloneApp.cpp), and so is its entry point, which
+# checks for a display before the framework opens one
+# (Source/standalone/StandaloneMain.cpp).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     target_compile_definitions(ZelRotary PUBLIC JUCE_JACK=1)
-    target_sources(ZelRotary_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/Source/standalone/StandaloneApp.cpp)
-    target_compile_definitions(ZelRotary_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+    target_sources(ZelRotary_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/Source/standalone/StandaloneApp.cpp
+                                                ${CMAKE_SOURCE_DIR}/Source/standalone/StandaloneMain.cpp
+                                                ${CMAKE_SOURCE_DIR}/Source/standalone/DisplayCheck.cpp)
+    target_compile_definitions(ZelRotary_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1
+                                                            JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+    target_link_libraries(ZelRotary_Standalone PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
 target_link_libraries(ZelRotary

@@ -46,7 +46,9 @@ cp "$artefacts/Standalone/ZelRotary.exe" "$cross/tools/zel-render_artefacts/Rele
 x86_64-w64-mingw32-strip "$stage/ZelRotary.exe" "$stage/zel-render.exe" \
     "$stage/ZelRotary.vst3/Contents/x86_64-win/ZelRotary.vst3"
 sed "s/@VERSION@/$version/" packaging/windows/ReadMe.txt >"$stage/ReadMe.txt"
-cp presets/Settings.xml presets/MidiMap.xml "$stage/Examples/"
+cp presets/Settings.xml presets/MidiMap.xml "$cross/userdata/KX7II_DefaultBank.KX7Bank" "$stage/Examples/"
+# The user's manual, the same folder the bundle holds.
+cp -r "$cross/manual" "$stage/manual"
 
 # Licences: ZelRotary's own and those of everything linked in, as Debian
 # ships them.

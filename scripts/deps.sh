@@ -12,6 +12,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
     libcurl4-openssl-dev libwebkit2gtk-4.0-dev libgtk-3-dev libjack-jackd2-dev
+    libflac-dev libvorbis-dev
     xvfb xauth openbox lilv-utils liblilv-dev sox python3 python3-numpy
     clang-14 libclang-rt-14-dev clang-format-14 valgrind
     ardour jalv jackd2 xdotool x11-utils ffmpeg

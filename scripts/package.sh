@@ -32,6 +32,7 @@ cp "$stage/cpack/zelrotary_${version}_amd64.deb" dist/
 # the licence and a read-me naming the shared libraries the binaries need.
 root="$stage/$name"
 cmake --install "$build" --prefix "$root" --strip >/dev/null
+cp "$build"/package-files/home/*.1.gz "$root/share/man/man1/" # they name the paths install.sh uses
 cp packaging/tarball/install.sh packaging/tarball/uninstall.sh LICENSE "$root/"
 libraries=$(find "$root/bin" "$root/lib" \( -name '*.so' -o -type f -perm -u+x \) -exec readelf -d {} + 2>/dev/null |
     sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u | paste -sd' ')

@@ -1,7 +1,9 @@
 #include "HelpMenu.h"
 
 #include "AboutScreen.h"
+#include "BrowserLauncher.h"
 #include "KeyboardAccess.h"
+#include "LocalManual.h"
 
 namespace HelpMenu
 {
@@ -17,14 +19,24 @@ juce::PopupMenu Build()
     return menu;
 }
 
-juce::URL AddressFor(int item)
+juce::String AddressFor(int item, const juce::File& localManual)
 {
+    if (localManual != juce::File())
+    {
+        const juce::String page = juce::URL(localManual).toString(false);
+        switch (item)
+        {
+        case manual: return page;
+        case support: return page + "#" + LocalManual::kTroubleshooting;
+        default: return {};
+        }
+    }
     // Always HTTPS on the vendor's host, whatever scheme the build setting uses.
     const juce::String site = "https://" + juce::URL(ZEL_VENDOR_WEBSITE).getDomain();
     switch (item)
     {
-    case manual: return juce::URL(site + "/?a=downloads&d=pdf&PID=KX72");
-    case support: return juce::URL(site + "/?a=support");
+    case manual: return site + "/?a=downloads&d=pdf&PID=KX72";
+    case support: return site + "/?a=support";
     default: return {};
     }
 }
@@ -47,7 +59,7 @@ void Show(ZelAboutScreen& aboutScreen, juce::Component& button, bool fromKeys)
 void HandleChoice(int item, ZelAboutScreen* aboutScreen)
 {
     if (item == manual || item == support)
-        AddressFor(item).launchInDefaultBrowser();
+        BrowserLauncher::Open(AddressFor(item, LocalManual::Find()));
     else if (item == about && aboutScreen != nullptr)
         aboutScreen->Show();
 }

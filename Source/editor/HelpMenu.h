@@ -4,8 +4,9 @@
 
 class ZelAboutScreen;
 
-// The HELP button's menu: the user's manual and the support page on the
-// vendor's site, and the about screen.
+// The HELP button's menu: the user's manual, its troubleshooting section
+// (both read from the local copy where one is installed, else from the
+// vendor's site), and the about screen.
 namespace HelpMenu
 {
 enum Item
@@ -18,8 +19,9 @@ enum Item
 
 juce::PopupMenu Build();
 
-// The web page of a menu item; an empty URL for the others.
-juce::URL AddressFor(int item);
+// The address a menu item opens, for the local manual's entry page given
+// (File() when there is none); an empty string for the others.
+juce::String AddressFor(int item, const juce::File& localManual);
 
 // Opens the menu at the scale `button` is shown at, at the mouse position,
 // or below the button when it was pressed from the keys, and acts on the

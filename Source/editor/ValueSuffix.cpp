@@ -1,39 +1,12 @@
 #include "ValueSuffix.h"
 
 #include "Latin1Text.h"
-#include "ParamTables.h"
-
-#include <cstdio>
-
-namespace
-{
-// The physical quantity as text. Rotor speeds and ramp times come from the
-// laws the rotors run by; the other figures only describe the knob. Factors
-// written as float literals are multiplied in single precision.
-void FormatQuantity(char* text, size_t size, const NALU52param::ValueUnit& unit, float v)
-{
-    using NALU52param::Unit;
-    switch (unit.unit)
-    {
-    case Unit::hertz: std::snprintf(text, size, "%1.2f Hz", CZelRotaryFx::RotorSpeed(v, unit.scale)); break;
-    case Unit::seconds: std::snprintf(text, size, "%1.2f Sec", CZelRotaryFx::RampTime(v, unit.scale)); break;
-    case Unit::balance:
-    {
-        const int bass = static_cast<int>(v * 100.0f);
-        std::snprintf(text, size, "%d%%/%d%%", 100 - bass, bass);
-        break;
-    }
-    case Unit::degrees: std::snprintf(text, size, "%d\xB0", static_cast<int>(v * unit.scale)); break;
-    case Unit::inches: std::snprintf(text, size, "%d\"", static_cast<int>(v * 18.0f + 2.0f)); break;
-    case Unit::percent: std::snprintf(text, size, "%d%%", static_cast<int>(v * 100.0f)); break;
-    }
-}
-} // namespace
+#include "ParamUnits.h"
 
 juce::String ValueSuffix(int index, float v)
 {
     char text[64] = {};
-    FormatQuantity(text, sizeof(text), NALU52param::FxParams[index].unit, v);
+    NALU52param::FormatQuantity(text, sizeof(text), NALU52param::FxParams[index].unit, v);
     return " (" + Latin1ToString(text) + ")";
 }
 

@@ -84,9 +84,11 @@ if [ "$mode" = uninstall ]; then
 fi
 echo "installed the menu entry, icon, manual pages and $data_home/doc/zelrotary"
 
-# The examples go into the user folder only where the user has no file yet.
+# The example settings go into the user folder only where the user has no
+# file yet; the factory bank stays an example, since a bank there would hide
+# the factory programs of later versions.
 mkdir -p "$user_folder"
-for example in "$src"/share/doc/zelrotary/examples/*; do
+for example in "$src"/share/doc/zelrotary/examples/*.xml; do
     [ -e "$example" ] || continue
     dest="$user_folder/$(basename "$example")"
     if [ -e "$dest" ]; then

@@ -42,11 +42,11 @@ echo "Volume 0 against the input"
 # denormal offset), so the output is 0.75 x 9.9e-5 of the input: -82.59 dB.
 # Tolerance 0.05 dB: at amplitude 0.1 the limiter's cubic term is below
 # 1e-10 and the gain settles to single-precision accuracy after 0.1 s.
-render --in in.wav --set veq_vol=0 "${plain[@]}" --out vol0.wav
+render --in in.wav --no-tail --set veq_vol=0 "${plain[@]}" --out vol0.wav
 measure "Volume 0, RMS re input (dB)" rms vol0.wav --ref in.wav --start 0.1 --expect=-82.64:-82.54
 # Volume 127 for comparison: 0.75 x 1.000099, -2.50 dB (the cubic term of the
 # curve takes another 0.007 dB at this level).
-render --in in.wav --set veq_vol=127 "${plain[@]}" --out vol127.wav
+render --in in.wav --no-tail --set veq_vol=127 "${plain[@]}" --out vol127.wav
 measure "Volume 127, RMS re input (dB)" rms vol127.wav --ref in.wav --start 0.1 --expect=-2.55:-2.45
 
 # --- a Volume jump without a step ------------------------------------------
@@ -54,8 +54,8 @@ echo "Volume 0 -> 127 at frame 22025"
 # 441 Hz has a period of exactly 100 frames and its crest falls on frame
 # 22025: an unsmoothed jump there would step the output by 0.6875 at once.
 "$ZR" --generate sine:441:1:1 --out crest.wav 2> /dev/null || fail "--generate"
-render --in crest.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump.wav
-render --in crest.wav --set veq_vol=127 "${plain[@]}" --out steady.wav
+render --in crest.wav --no-tail --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump.wav
+render --in crest.wav --no-tail --set veq_vol=127 "${plain[@]}" --out steady.wav
 steady_step=$(value step steady.wav --from 21800 --to 24000)
 echo "  steady sine at Volume 127, largest step: $steady_step"
 # The gain rises by at most 1 % of the jump per frame, and does so at the
@@ -68,8 +68,8 @@ measure "jump, largest step" step jump.wav --from 21800 --to 24000 \
 # only near the crests, which can show the crossing up to a third of a period
 # (33 frames) early.
 "$ZR" --generate sine:441:1:0.1 --out small.wav 2> /dev/null || fail "--generate"
-render --in small.wav --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump_small.wav
-render --in small.wav --set veq_vol=127 "${plain[@]}" --out steady_small.wav
+render --in small.wav --no-tail --set veq_vol=0 "${plain[@]}" --set-at 22025:veq_vol=127 --out jump_small.wav
+render --in small.wav --no-tail --set veq_vol=127 "${plain[@]}" --out steady_small.wav
 measure "jump, frames to 99 %" settle jump_small.wav --ref steady_small.wav --from 22025 --to 26000 \
     --level 0.99 --expect 420:465
 

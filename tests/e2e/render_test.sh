@@ -96,7 +96,7 @@ grep -qiE '^param [0-9]+ - "Bypass"' info.txt && fail "a second bypass parameter
 # --- bypass is bit-exact: at 96000 the input, the reported latency later ---
 for rate in 44100 48000; do
     "$ZR" --generate "noise:1.5:0.8" --rate "$rate" --out "in_$rate.wav" || fail "--generate at $rate"
-    zr --in "in_$rate.wav" --set glb_byp=1 --out "byp_$rate.wav" || fail "bypass render at $rate"
+    zr --in "in_$rate.wav" --no-tail --set glb_byp=1 --out "byp_$rate.wav" || fail "bypass render at $rate"
     "$ZR" --compare "in_$rate.wav" "byp_$rate.wav" > cmp.txt || fail "BYPASS at $rate is not bit-exact: $(cat cmp.txt)"
 done
 
@@ -104,7 +104,7 @@ done
 latency=$(zr --rate 96000 --info | sed -n 's/^latency //p')
 [ "${latency:-0}" -gt 0 ] || fail "no latency reported at 96000: '$latency'"
 for block in 512 63; do
-    zr --in in_96000.wav --block "$block" --set glb_byp=1 --out "byp_96000_$block.wav" \
+    zr --in in_96000.wav --no-tail --block "$block" --set glb_byp=1 --out "byp_96000_$block.wav" \
         || fail "bypass render at 96000, block $block"
     "$ZR" --compare in_96000.wav "byp_96000_$block.wav" --delay "$latency" > cmp.txt \
         || fail "BYPASS at 96000, block $block, is not the input $latency frames late: $(cat cmp.txt)"
@@ -112,11 +112,11 @@ done
 
 # --- a timed change lands on its exact frame, whatever the block size ------
 for block in 512 100; do
-    zr --in in_44100.wav --block "$block" --set glb_byp=1 --set-at 1001:glb_byp=0 --out "off_at_1001.wav" \
+    zr --in in_44100.wav --no-tail --block "$block" --set glb_byp=1 --set-at 1001:glb_byp=0 --out "off_at_1001.wav" \
         || fail "render with --set-at, block $block"
     "$ZR" --compare in_44100.wav off_at_1001.wav --frames 0:1001 > cmp.txt \
         || fail "BYPASS left on before frame 1001 (block $block): $(cat cmp.txt)"
-    zr --in in_44100.wav --block "$block" --set-at 1001:glb_byp=1 --out "on_at_1001.wav" \
+    zr --in in_44100.wav --no-tail --block "$block" --set-at 1001:glb_byp=1 --out "on_at_1001.wav" \
         || fail "render with --set-at, block $block"
     "$ZR" --compare in_44100.wav on_at_1001.wav --frames 1001:66150 > cmp.txt \
         || fail "BYPASS not on from frame 1001 (block $block): $(cat cmp.txt)"
@@ -134,57 +134,79 @@ zr "${settings[@]}" --info | grep '^param ' > saved.txt
 zr --load-state state.bin --info > restored.txt || fail "--load-state --info"
 grep '^param ' restored.txt | diff -u saved.txt - > state.diff || fail "state round trip: $(cat state.diff)"
 
-# --- a longer render draws a progress bar on stderr ------------------------
+# --- the progress bar: on a terminal only ----------------------------------
+# Into a log it would only pile up carriage returns.
 zr --signal silence:6 --rate 8000 --out long.wav 2> long.err || fail "6 s render"
-grep -q "100%" long.err || fail "no progress bar on a 6 s render"
+if grep -q $'\r' long.err; then fail "a progress bar was written into a file: $(cat -v long.err)"; fi
+# script(1) gives zel-render a terminal.
+script -qec "$(printf '%q ' "$ZR" --plugin "$BUNDLE" --signal silence:6 --rate 8000 --out tty.wav)" /dev/null > tty.log ||
+    fail "6 s render on a terminal"
+grep -q "100%" tty.log || fail "no progress bar on a terminal: $(cat -v tty.log)"
 
-# --- every bad input: non-zero exit and a message on stderr ----------------
+# --- every bad input: its exit status and a message on stderr --------------
 printf 'not audio at all' > text.wav
 mkdir -p empty.vst3
-# expected stderr fragment | arguments
-while IFS='|' read -r fragment args; do
-    [[ -z "$fragment" ]] && continue
+# exit status | expected stderr fragment | arguments
+while IFS='|' read -r status fragment args; do
+    [[ -z "$status" ]] && continue
     eval "set -- $args"
-    if "$ZR" "$@" < /dev/null > /dev/null 2> err.txt; then
-        fail "accepted: $args"
+    "$ZR" "$@" < /dev/null > /dev/null 2> err.txt
+    got=$?
+    if [[ $got -ne $status ]]; then
+        fail "'$args' exited $got, expected $status: $(cat err.txt)"
     elif ! grep -qF -- "$fragment" err.txt; then
         fail "for '$args' expected '$fragment' on stderr, got: $(cat err.txt)"
     fi
 done <<CASES
-no such file|--plugin "$BUNDLE" --in missing.wav --out o.wav
-not a WAV file|--plugin "$BUNDLE" --in text.wav --out o.wav
-no such file|--compare missing.wav in_44100.wav
-unknown parameter id "rot_xx"|--plugin "$BUNDLE" --signal silence:1 --set rot_xx=1 --out o.wav
-out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=128 --out o.wav
-out of range 0..1|--plugin "$BUNDLE" --signal silence:1 --set glb_byp=2 --out o.wav
-out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set-at 10:veq_vol=-1 --out o.wav
-is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=1.5 --out o.wav
-is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol= --out o.wav
-not of the form|--plugin "$BUNDLE" --signal silence:1 --set veq_vol --out o.wav
-is not a number|--plugin "$BUNDLE" --signal sine:4x0:1 --out o.wav
-is not a number|--plugin "$BUNDLE" --signal sine:440:1:0,5 --out o.wav
-is not an integer|--plugin "$BUNDLE" --signal silence:1 --rate 44k --out o.wav
-is not an integer|--plugin "$BUNDLE" --signal silence:1 --block " 512" --out o.wav
-out of range|--plugin "$BUNDLE" --signal silence:1 --block 0 --out o.wav
-unknown signal kind|--plugin "$BUNDLE" --signal square:1 --out o.wav
-below half the sample rate|--plugin "$BUNDLE" --signal sine:30000:1 --out o.wav
-length must be above 0|--plugin "$BUNDLE" --signal silence:0 --out o.wav
-beyond the end|--plugin "$BUNDLE" --signal silence:1 --set-at 44100:glb_byp=1 --out o.wav
-MIDI channel 17|--plugin "$BUNDLE" --signal silence:1 --cc 0:17:7:100 --out o.wav
-controller value 128|--plugin "$BUNDLE" --signal silence:1 --cc 0:1:7:128 --out o.wav
-not of the form|--plugin "$BUNDLE" --signal silence:1 --pc 0:1 --out o.wav
-no such plug-in bundle|--plugin missing.vst3 --signal silence:1 --out o.wav
-no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
-no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
---plugin <path/to/ZelRotary.vst3> is required|--signal silence:1 --out o.wav
---out <file.wav> is required|--plugin "$BUNDLE" --signal silence:1
-exactly one of --in|--plugin "$BUNDLE" --out o.wav
-exactly one of --in|--plugin "$BUNDLE" --in in_44100.wav --signal silence:1 --out o.wav
-needs a value|--plugin "$BUNDLE" --signal silence:1 --out
-state file missing|--plugin "$BUNDLE" --load-state missing.bin --info
---program 999999: the plug-in has|--plugin "$BUNDLE" --program 999999 --info
-cannot be used with --info|--plugin "$BUNDLE" --info --out o.wav
-unknown argument|--plugin "$BUNDLE" --info --frobnicate
+3|no such file|--plugin "$BUNDLE" --in missing.wav --out o.wav
+3|not an audio file of a format this build reads|--plugin "$BUNDLE" --in text.wav --out o.wav
+3|no such file|--compare missing.wav in_44100.wav
+2|unknown parameter id "rot_xx"|--plugin "$BUNDLE" --signal silence:1 --set rot_xx=1 --out o.wav
+2|out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=128 --out o.wav
+2|out of range 0..1|--plugin "$BUNDLE" --signal silence:1 --set glb_byp=2 --out o.wav
+2|out of range 0..127|--plugin "$BUNDLE" --signal silence:1 --set-at 10:veq_vol=-1 --out o.wav
+2|is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol=1.5 --out o.wav
+2|is not an integer|--plugin "$BUNDLE" --signal silence:1 --set veq_vol= --out o.wav
+2|not of the form|--plugin "$BUNDLE" --signal silence:1 --set veq_vol --out o.wav
+2|is not a number|--plugin "$BUNDLE" --signal sine:4x0:1 --out o.wav
+2|is not a number|--plugin "$BUNDLE" --signal sine:440:1:0,5 --out o.wav
+2|is not an integer|--plugin "$BUNDLE" --signal silence:1 --rate 44k --out o.wav
+2|is not an integer|--plugin "$BUNDLE" --signal silence:1 --block " 512" --out o.wav
+2|out of range|--plugin "$BUNDLE" --signal silence:1 --block 0 --out o.wav
+2|unknown signal kind|--plugin "$BUNDLE" --signal square:1 --out o.wav
+2|below half the sample rate|--plugin "$BUNDLE" --signal sine:30000:1 --out o.wav
+2|length must be above 0|--plugin "$BUNDLE" --signal silence:0 --out o.wav
+2|beyond the end|--plugin "$BUNDLE" --signal silence:1 --set-at 44100:glb_byp=1 --out o.wav
+2|beyond the end|--plugin "$BUNDLE" --in in_44100.wav --tail 0 --set-at 88200:glb_byp=1 --out o.wav
+2|MIDI channel 17|--plugin "$BUNDLE" --signal silence:1 --cc 0:17:7:100 --out o.wav
+2|controller value 128|--plugin "$BUNDLE" --signal silence:1 --cc 0:1:7:128 --out o.wav
+2|not of the form|--plugin "$BUNDLE" --signal silence:1 --pc 0:1 --out o.wav
+2|--out <file> is required|--plugin "$BUNDLE" --signal silence:1
+2|exactly one of --in|--plugin "$BUNDLE" --out o.wav
+2|exactly one of --in|--plugin "$BUNDLE" --in in_44100.wav --signal silence:1 --out o.wav
+2|needs a value|--plugin "$BUNDLE" --signal silence:1 --out
+2|give one of --tail and --no-tail|--plugin "$BUNDLE" --in in_44100.wav --tail 1 --no-tail --out o.wav
+2|--no-tail only goes with --in|--plugin "$BUNDLE" --signal silence:1 --no-tail --out o.wav
+2|must end in .wav or .flac|--plugin "$BUNDLE" --signal silence:1 --out o.mp3
+2|FLAC holds 16 or 24 bits|--plugin "$BUNDLE" --signal silence:1 --bits 32 --out o.flac
+2|is not one of 16, 24, 32|--generate silence:1 --bits 8 --out o.wav
+2|--program 999999: the plug-in has|--plugin "$BUNDLE" --program 999999 --info
+2|cannot be used with --info|--plugin "$BUNDLE" --info --out o.wav
+2|unknown argument|--plugin "$BUNDLE" --info --frobnicate
+3|state file missing|--plugin "$BUNDLE" --load-state missing.bin --info
+4|no such plug-in bundle|--plugin missing.vst3 --signal silence:1 --out o.wav
+4|no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
+4|no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
+5|cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out no-such-dir/o.wav
+5|cannot be written|--generate silence:0.1 --out no-such-dir/o.wav
+5|state file cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state no-such-dir/s.bin
 CASES
+
+# --compare: 0 for the same samples, 1 for a difference.
+"$ZR" --compare in_44100.wav in_44100.wav > /dev/null; got=$?
+[[ $got -eq 0 ]] || fail "--compare of a file with itself exited $got"
+"$ZR" --generate silence:1 --out quiet.wav
+"$ZR" --compare in_44100.wav quiet.wav > /dev/null; got=$?
+[[ $got -eq 1 ]] || fail "--compare of different files exited $got"
 
 e2e_finish "all end-to-end checks passed"

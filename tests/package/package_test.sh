@@ -6,12 +6,17 @@
 #   binaries and JUCE need, and its VST3, unpacked, offers 128 named programs
 #   and renders in an empty home;
 #   the tarball's install.sh installs into the home it runs in, upgrades
-#   cleanly, never overwrites the user's files, and uninstall.sh removes it.
+#   cleanly, never overwrites the user's files, and uninstall.sh removes it;
+#   each install holds the user's manual in its documentation folder and in
+#   both bundles, where the HELP menu looks (check_manual.py reads it), the
+#   users' read-me, the factory bank as an example, and manual pages that
+#   name the install's own paths.
 #
 #   tests/package/package_test.sh [dist folder]
 set -uo pipefail
 
-dist=$(realpath "${1:-$(dirname "$0")/../../dist}")
+here=$(dirname "$(realpath "$0")")
+dist=$(realpath "${1:-$here/../../dist}")
 deb=$(ls "$dist"/zelrotary_*_amd64.deb 2> /dev/null | head -1)
 tarball=$(ls "$dist"/zelrotary-*-linux-x86_64.tar.gz 2> /dev/null | head -1)
 if [[ -z "$deb" || -z "$tarball" ]]; then
@@ -49,7 +54,11 @@ for path in usr/lib/vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so usr/l
             usr/bin/zel-render usr/bin/zelrotary \
             usr/share/applications/zelrotary.desktop usr/share/icons/hicolor/256x256/apps/zelrotary.png \
             usr/share/man/man1/zel-render.1.gz usr/share/doc/zelrotary/copyright usr/share/doc/zelrotary/changelog.gz \
-            usr/share/doc/zelrotary/examples/Settings.xml usr/share/doc/zelrotary/examples/MidiMap.xml; do
+            usr/share/doc/zelrotary/examples/Settings.xml usr/share/doc/zelrotary/examples/MidiMap.xml \
+            usr/share/doc/zelrotary/examples/KX7II_DefaultBank.KX7Bank usr/share/doc/zelrotary/README \
+            usr/share/doc/zelrotary/manual/index.html usr/share/doc/zelrotary/manual/editor-100.png \
+            usr/lib/vst3/ZelRotary.vst3/Contents/Resources/manual/index.html \
+            usr/lib/lv2/ZelRotary.lv2/manual/index.html; do
     grep -qxF "$path" contents.txt || fail "the .deb has no $path"
 done
 
@@ -98,6 +107,24 @@ else
 fi
 [[ -z "$(find home -type f)" ]] || fail "loading and rendering wrote into the empty home: $(find home -type f)"
 
+# The manual where each kind of install and each bundle holds it.
+check_manual() { # folder, what
+    python3 "$here/check_manual.py" "$1" info.txt 2> manual.err || fail "$2 manual: $(head -c 600 manual.err)"
+}
+check_manual root/usr/share/doc/zelrotary/manual ".deb"
+check_manual root/usr/lib/vst3/ZelRotary.vst3/Contents/Resources/manual ".deb VST3 bundle's"
+check_manual root/usr/lib/lv2/ZelRotary.lv2/manual ".deb LV2 bundle's"
+grep -q "Build\|ctest\|benchmark" root/usr/share/doc/zelrotary/README && fail "the .deb ships the developers' read-me"
+# HELP > User's manual in the editor of the unpacked LV2, in jalv.
+uri=$(grep -o '<[^>]*/plugins/zelrotary>' "$lv2/manifest.ttl" | head -n 1 | tr -d '<>')
+bash "$here/../e2e/help_click_test.sh" "$WORK/root/usr/lib/lv2" "$uri" > help.txt 2>&1 ||
+    fail "HELP in the .deb's LV2: $(tail -c 400 help.txt)"
+# man pages: the paths of this install
+zcat root/usr/share/man/man1/zel-render.1.gz | grep -qF '/usr/lib/vst3/ZelRotary.vst3' ||
+    fail "the .deb's zel-render(1) does not name /usr/lib/vst3"
+zcat root/usr/share/man/man1/zelrotary.1.gz | grep -qF '/usr/share/doc/zelrotary/manual/index.html' ||
+    fail "the .deb's zelrotary(1) does not name the manual"
+
 # --- the tarball into a temporary home --------------------------------------
 mkdir tar && tar -xzf "$tarball" -C tar
 unpacked=$(echo tar/*)
@@ -131,6 +158,17 @@ for config in default xdg; do
         fail "$config: the installed menu entry does not run the installed app"
     "$HOME/.local/bin/zel-render" --plugin "$HOME/.vst3/ZelRotary.vst3" --info > /dev/null 2>&1 ||
         fail "$config: the installed zel-render cannot load the installed VST3"
+    check_manual "$HOME/.local/share/doc/zelrotary/manual" "$config: tarball"
+    check_manual "$HOME/.vst3/ZelRotary.vst3/Contents/Resources/manual" "$config: tarball VST3 bundle's"
+    HOME="$WORK/help-home" bash "$here/../e2e/help_click_test.sh" "$HOME/.lv2" "$uri" > help.txt 2>&1 ||
+        fail "$config: HELP in the tarball's LV2: $(tail -c 400 help.txt)"
+    [[ ! -e "$user_folder/KX7II_DefaultBank.KX7Bank" ]] ||
+        fail "$config: install.sh put the factory bank into the user folder, where it hides later factory programs"
+    man_page=$HOME/.local/share/man/man1/zel-render.1.gz
+    if zcat "$man_page" | grep -q '/usr/lib/vst3/ZelRotary.vst3\|/usr/share/doc'; then
+        fail "$config: the tarball's zel-render(1) names the .deb's paths"
+    fi
+    zcat "$man_page" | grep -qF '~/.vst3/ZelRotary.vst3' || fail "$config: the tarball's zel-render(1) does not name ~/.vst3"
 
     # An upgrade replaces the bundles whole and keeps the user's files, even
     # the example they have since edited.

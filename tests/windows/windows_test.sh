@@ -51,7 +51,8 @@ zip="$work/$name"
 for f in ZelRotary.vst3/Contents/x86_64-win/ZelRotary.vst3 ZelRotary.exe zel-render.exe ReadMe.txt \
     Examples/Settings.xml Examples/MidiMap.xml Licences/ZelRotary.txt Licences/JUCE.txt Licences/VST3-SDK.txt \
     Licences/zlib.txt Licences/libpng.txt Licences/libjpeg-turbo.txt Licences/MinGW-w64-runtime.txt \
-    Licences/GCC-runtime.txt; do
+    Licences/GCC-runtime.txt manual/index.html manual/editor-100.png Examples/KX7II_DefaultBank.KX7Bank \
+    ZelRotary.vst3/Contents/Resources/manual/index.html; do
     [ -s "$zip/$f" ] || fail "the zip has no $f"
 done
 # Only Windows system DLLs: everything else is linked in.
@@ -99,7 +100,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmar
 "${wine[@]}" "dist/$name-setup.exe" /S
 wineserver -w
 diff -r "$zip/ZelRotary.vst3" "$bundle" || fail "the installed bundle differs from the zip's"
-for f in ZelRotary.exe zel-render.exe ReadMe.txt Examples Licences; do
+for f in ZelRotary.exe zel-render.exe ReadMe.txt Examples Licences manual; do
     diff -r "$zip/$f" "$app_dir/$f" >/dev/null || fail "the installed $f differs from the zip's"
 done
 [ -f "$app_dir/Uninstall.exe" ] || fail "no uninstaller"

@@ -11,10 +11,18 @@ namespace zelrender
 {
 const char* const kUsage =
     R"(usage:
-  zel-render --plugin <bundle.vst3> --info [setup]
-  zel-render --plugin <bundle.vst3> (--in <file.wav> | --signal <signal>) --out <file.wav> [setup] [options]
-  zel-render --generate <signal> --out <file.wav> [--rate <hz>]
-  zel-render --compare <a.wav> <b.wav> [--frames <first>:<end>] [--delay <n>]
+  zel-render [--plugin <bundle.vst3>] --info [setup]
+  zel-render [--plugin <bundle.vst3>] (--in <file> | --signal <signal>) --out <file> [setup] [options]
+  zel-render --generate <signal> --out <file> [--rate <hz>] [--bits <n>]
+  zel-render --compare <a> <b> [--frames <first>:<end>] [--delay <n>]
+
+Without --plugin the bundle installed in the standard VST3 folders is used
+(the first of ~/.vst3, /usr/local/lib/vst3, /usr/lib/vst3; on Windows
+Common Files\VST3); zel-render says which on stderr.
+
+Files: --in and --compare read WAV (8 to 32-bit integer, 32-bit float), AIFF,
+and where this build has them FLAC and Ogg Vorbis. --out writes WAV, or FLAC
+where this build reads it, chosen by the name's extension.
 
 signals (generated at --rate, default 44100):
   sine:<freq>:<seconds>[:<amp>]  impulse:<seconds>  noise:<seconds>[:<amp>]
@@ -27,16 +35,27 @@ setup, applied in this order before rendering or printing:
   --set <id>=<integer>           parameter value in the table's counting, 0..max (repeatable)
 
 options:
-  --rate <hz>                    sample rate of generated signals (a WAV keeps its own)
+  --rate <hz>                    sample rate of generated signals (an input file keeps its own)
   --block <n>                    block size, default 512
-  --tail <seconds>               silence appended to a WAV input
+  --tail <seconds>               silence appended to an input file; by default the
+                                 plug-in's reported tail (the reverb's ring), at most 30 s
+  --no-tail                      stop at the input file's end
+  --bits <16|24|32>              output samples: 32 is float (WAV only, the WAV default),
+                                 16 and 24 integers (24 is the FLAC default)
   --set-at <sample>:<id>=<int>   parameter change landing exactly at that frame (repeatable)
   --cc <sample>:<channel>:<controller>:<value>   MIDI control change (channel 1..16)
   --pc <sample>:<channel>:<program>              MIDI program change
   --save-state <file>            write the plug-in's state after rendering
 
---compare exits 0 when the selected samples are bit-identical, 1 otherwise;
 --delay <n> compares b with a delayed by n frames (silence before a starts).
+
+exit status:
+  0  success; with --compare, the selected samples are bit-identical
+  1  --compare found a difference
+  2  a bad command line
+  3  an input file (audio or state) missing, unreadable or of an unknown format
+  4  no plug-in bundle found, or it cannot be loaded
+  5  an output file cannot be written
 )";
 
 namespace
@@ -143,33 +162,34 @@ void CheckCombination(const Options& o, const std::map<juce::String, int>& seen)
         return onlyThese({"--compare", "--frames", "--delay"}, "--compare");
     if (o.mode == Mode::Generate)
     {
-        onlyThese({"--generate", "--out", "--rate"}, "--generate");
+        onlyThese({"--generate", "--out", "--rate", "--bits"}, "--generate");
         if (o.outputPath.isEmpty())
-            Fail("--out <file.wav> is required with --generate");
+            Fail("--out <file> is required with --generate");
         return;
     }
     for (const char* option : {"--frames", "--delay"})
         if (given(option))
             Fail(juce::String(option) + " only goes with --compare");
-    if (o.pluginPath.isEmpty())
-        Fail("--plugin <path/to/ZelRotary.vst3> is required");
-
     if (o.mode == Mode::Info)
     {
-        for (const char* option : {"--in", "--signal", "--out", "--tail", "--set-at", "--cc", "--pc", "--save-state"})
+        for (const char* option :
+             {"--in", "--signal", "--out", "--tail", "--no-tail", "--bits", "--set-at", "--cc", "--pc", "--save-state"})
             if (given(option))
                 Fail(juce::String(option) + " cannot be used with --info, which does not render");
         return;
     }
 
     if (o.inputPath.isEmpty() == o.signal.isEmpty())
-        Fail("give exactly one of --in <file.wav> and --signal <signal>");
+        Fail("give exactly one of --in <file> and --signal <signal>");
     if (o.outputPath.isEmpty())
-        Fail("--out <file.wav> is required when rendering");
-    if (given("--tail") && o.inputPath.isEmpty())
-        Fail("--tail only goes with --in; a generated signal has its own length");
+        Fail("--out <file> is required when rendering");
+    for (const char* option : {"--tail", "--no-tail"})
+        if (given(option) && o.inputPath.isEmpty())
+            Fail(juce::String(option) + " only goes with --in; a generated signal has its own length");
+    if (given("--tail") && given("--no-tail"))
+        Fail("give one of --tail and --no-tail");
     if (given("--rate") && !o.inputPath.isEmpty())
-        Fail("--rate only goes with --signal; a WAV input keeps its own rate");
+        Fail("--rate only goes with --signal; an input file keeps its own rate");
 }
 } // namespace
 
@@ -206,8 +226,17 @@ Options ParseCommandLine(const juce::StringArray& args)
         else if (option == "--tail")
         {
             o.tailSeconds = ParseNumber(reader.ValueOf(option), "--tail");
-            if (o.tailSeconds < 0.0 || o.tailSeconds > 3600.0)
+            if (*o.tailSeconds < 0.0 || *o.tailSeconds > 3600.0)
                 Fail("--tail must be within 0..3600 seconds");
+        }
+        else if (option == "--no-tail")
+            o.tailSeconds = 0.0;
+        else if (option == "--bits")
+        {
+            const juce::String bits = reader.ValueOf(option);
+            if (bits != "16" && bits != "24" && bits != "32")
+                Fail("--bits \"" + bits + "\" is not one of 16, 24, 32");
+            o.bits = bits.getIntValue();
         }
         else if (option == "--set")
             o.settings.push_back(ParseParameterSetting(reader.ValueOf(option)));

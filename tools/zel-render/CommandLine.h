@@ -23,13 +23,16 @@ struct Options
 {
     Mode mode = Mode::Help;
 
-    juce::String pluginPath;
+    juce::String pluginPath; // empty: the bundle installed in a standard folder
     juce::String inputPath;
     juce::String signal;
     std::optional<double> rate;
     int blockSize = 512;
     juce::String outputPath;
-    double tailSeconds = 0.0;
+    // Silence appended to an input file: given, none (--no-tail), or
+    // without either the plug-in's own tail, within kMaxDefaultTailSeconds.
+    std::optional<double> tailSeconds;
+    std::optional<int> bits;
 
     // Settings made before rendering: the defaults, a state load, a program,
     // then single parameters.
@@ -54,4 +57,7 @@ struct Options
 Options ParseCommandLine(const juce::StringArray& args);
 
 extern const char* const kUsage;
+
+// A reverb set to ring for ever would render for ever.
+constexpr double kMaxDefaultTailSeconds = 30.0;
 } // namespace zelrender

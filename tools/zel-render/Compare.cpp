@@ -1,6 +1,6 @@
 #include "Compare.h"
 
-#include "WavFiles.h"
+#include "AudioFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,10 +24,10 @@ bool FrameSelection::Contains(int frame) const
     return frame >= firstFrame && (endFrame < 0 || frame < endFrame);
 }
 
-bool CompareWavFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames, int delay)
+bool CompareAudioFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames, int delay)
 {
-    const Audio a = ReadWav(pathA);
-    const Audio b = ReadWav(pathB);
+    const Audio a = ReadAudio(pathA);
+    const Audio b = ReadAudio(pathB);
 
     if (a.sampleRate != b.sampleRate || a.buffer.getNumChannels() != b.buffer.getNumChannels()
         || a.buffer.getNumSamples() != b.buffer.getNumSamples())

@@ -13,9 +13,9 @@ struct FrameSelection
     bool Contains(int frame) const;
 };
 
-// Compares two WAV files sample for sample, bit for bit, over the selected
+// Compares two audio files sample for sample, bit for bit, over the selected
 // frames of b, each with a's frame `delay` earlier (silence before a's first
 // frame): a plug-in with latency gives its input back that much later.
 // Prints the verdict on stdout; returns true when the files match.
-bool CompareWavFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames, int delay);
+bool CompareAudioFiles(const juce::String& pathA, const juce::String& pathB, const FrameSelection& frames, int delay);
 } // namespace zelrender

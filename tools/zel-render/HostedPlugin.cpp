@@ -27,19 +27,19 @@ HostedPlugin::HostedPlugin(const juce::String& bundlePath)
 {
     const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(bundlePath);
     if (!bundle.exists())
-        throw ToolError((bundlePath + ": no such plug-in bundle").toStdString());
+        throw ToolError((bundlePath + ": no such plug-in bundle").toStdString(), ExitCode::Plugin);
 
     formats.addFormat(new juce::VST3PluginFormat());
     juce::OwnedArray<juce::PluginDescription> types;
     formats.getFormat(0)->findAllTypesForFile(types, ModuleOf(bundle).getFullPathName());
     if (types.isEmpty())
-        throw ToolError((bundlePath + ": no VST3 plug-in could be loaded from it").toStdString());
+        throw ToolError((bundlePath + ": no VST3 plug-in could be loaded from it").toStdString(), ExitCode::Plugin);
     description = *types[0];
 
     juce::String error;
     instance = formats.createPluginInstance(description, kLoadRate, kLoadBlock, error);
     if (instance == nullptr)
-        throw ToolError((bundlePath + ": the plug-in could not be created: " + error).toStdString());
+        throw ToolError((bundlePath + ": the plug-in could not be created: " + error).toStdString(), ExitCode::Plugin);
 
     CheckParameterNames();
 }
@@ -63,7 +63,8 @@ void HostedPlugin::CheckParameterNames() const
     if (params.size() < NALU52param::kNumParams)
         throw ToolError(("the plug-in has " + juce::String(params.size()) + " parameters, fewer than the "
                          + juce::String(NALU52param::kNumParams) + " of the parameter table")
-                            .toStdString());
+                            .toStdString(),
+                        ExitCode::Plugin);
 
     for (int i = 0; i < NALU52param::kNumParams; ++i)
     {
@@ -72,7 +73,8 @@ void HostedPlugin::CheckParameterNames() const
             throw ToolError(("parameter " + juce::String(i) + " of the plug-in is \"" + name
                              + "\", the parameter table expects \"" + TableName(i) + "\" (" + TableId(i)
                              + "); is this the matching build?")
-                                .toStdString());
+                                .toStdString(),
+                            ExitCode::Plugin);
     }
 }
 } // namespace zelrender

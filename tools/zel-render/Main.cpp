@@ -1,17 +1,20 @@
 // zel-render: hosts the plug-in's VST3 bundle as a DAW does, to inspect it,
 // render audio through it and compare renders, from scripts and tests.
 
+#include "AudioFiles.h"
 #include "CommandLine.h"
 #include "Compare.h"
 #include "HostedPlugin.h"
 #include "InfoReport.h"
+#include "PluginLocator.h"
 #include "PluginSession.h"
 #include "SignalGenerator.h"
 #include "ToolError.h"
-#include "WavFiles.h"
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace zelrender
@@ -22,13 +25,35 @@ Audio LoadInput(const Options& o)
 {
     if (o.signal.isNotEmpty())
         return {GenerateSignal(o.signal, o.SampleRateForSignals()), o.SampleRateForSignals()};
+    return ReadAudioAsStereo(o.inputPath);
+}
 
-    Audio audio = ReadWavAsStereo(o.inputPath);
+// Lets an input file's output ring out: the tail given, or the one the
+// plug-in reports for its settings. A generated signal has its own length.
+void AppendTail(const Options& o, PluginSession& session, Audio& audio)
+{
+    if (o.inputPath.isEmpty())
+        return;
+    double seconds = 0.0;
+    if (o.tailSeconds.has_value())
+        seconds = *o.tailSeconds;
+    else if (const double reported = session.ReportedTailSeconds(); reported > 0.0) // may be infinite
+        seconds = std::min(reported, kMaxDefaultTailSeconds);
     const int frames = audio.buffer.getNumSamples();
-    const auto tail = static_cast<int>(std::llround(o.tailSeconds * audio.sampleRate));
+    const auto tail = static_cast<int>(std::llround(seconds * audio.sampleRate));
     audio.buffer.setSize(2, frames + tail, true, true);
     audio.buffer.clear(frames, tail);
-    return audio;
+}
+
+// The bundle named, or the installed one; says which it took when it
+// chose, since several folders may hold one.
+juce::String PluginPath(const Options& o)
+{
+    if (o.pluginPath.isNotEmpty())
+        return o.pluginPath;
+    const juce::String path = FindInstalledBundle();
+    std::fprintf(stderr, "zel-render: using %s\n", path.toRawUTF8());
+    return path;
 }
 
 void CheckScheduleFits(const Schedule& schedule, int64_t numFrames)
@@ -47,7 +72,7 @@ void CheckScheduleFits(const Schedule& schedule, int64_t numFrames)
 
 int Info(const Options& o)
 {
-    HostedPlugin plugin(o.pluginPath);
+    HostedPlugin plugin(PluginPath(o));
     PrintIdentityAndLayouts(plugin);
     PluginSession session(plugin, o, o.SampleRateForSignals());
     session.FlushParameterEcho(); // show values as the plug-in holds them
@@ -59,23 +84,29 @@ int Info(const Options& o)
 int Render(const Options& o)
 {
     // Bad input fails before the plug-in is loaded.
+    const OutputFormat format = OutputFormat::For(o.outputPath, o.bits);
     Audio audio = LoadInput(o);
-    CheckScheduleFits(o.schedule, audio.buffer.getNumSamples());
+    if (o.tailSeconds.has_value() || o.inputPath.isEmpty())
+        CheckScheduleFits(o.schedule,
+                          audio.buffer.getNumSamples() + std::llround(o.tailSeconds.value_or(0.0) * audio.sampleRate));
 
-    HostedPlugin plugin(o.pluginPath);
+    HostedPlugin plugin(PluginPath(o));
     {
         PluginSession session(plugin, o, audio.sampleRate);
+        AppendTail(o, session, audio);
+        CheckScheduleFits(o.schedule, audio.buffer.getNumSamples());
         Renderer(plugin, o.blockSize).Run(audio.buffer, audio.sampleRate, o.schedule);
         if (o.saveStatePath.isNotEmpty())
             session.SaveState(o.saveStatePath);
     }
-    WriteWav(o.outputPath, audio);
+    WriteAudio(o.outputPath, audio, format);
     return 0;
 }
 
 int Generate(const Options& o)
 {
-    WriteWav(o.outputPath, {GenerateSignal(o.signal, o.SampleRateForSignals()), o.SampleRateForSignals()});
+    const OutputFormat format = OutputFormat::For(o.outputPath, o.bits);
+    WriteAudio(o.outputPath, {GenerateSignal(o.signal, o.SampleRateForSignals()), o.SampleRateForSignals()}, format);
     return 0;
 }
 
@@ -84,13 +115,18 @@ int Run(const juce::StringArray& args)
     const Options o = ParseCommandLine(args);
     switch (o.mode)
     {
-    case Mode::Help: std::fputs(kUsage, stdout); return args.isEmpty() ? 2 : 0;
+    case Mode::Help:
+        std::fputs(kUsage, stdout);
+        return static_cast<int>(args.isEmpty() ? ExitCode::Usage : ExitCode::Success);
     case Mode::Info: return Info(o);
     case Mode::Render: return Render(o);
     case Mode::Generate: return Generate(o);
-    case Mode::Compare: return CompareWavFiles(o.compareA, o.compareB, o.compareFrames, o.compareDelay) ? 0 : 1;
+    case Mode::Compare:
+        return static_cast<int>(CompareAudioFiles(o.compareA, o.compareB, o.compareFrames, o.compareDelay)
+                                    ? ExitCode::Success
+                                    : ExitCode::Different);
     }
-    return 2;
+    return static_cast<int>(ExitCode::Usage);
 }
 } // namespace
 } // namespace zelrender
@@ -111,6 +147,6 @@ int main(int argc, char* argv[])
     catch (const zelrender::ToolError& e)
     {
         std::fprintf(stderr, "zel-render: error: %s\n", e.what());
-        return 1;
+        return static_cast<int>(e.code);
     }
 }

@@ -18,7 +18,7 @@ PluginSession::PluginSession(HostedPlugin& p, const Options& options, double rat
     stereo.inputBuses.add(juce::AudioChannelSet::stereo());
     stereo.outputBuses.add(juce::AudioChannelSet::stereo());
     if (!instance.setBusesLayout(stereo))
-        throw ToolError("the plug-in refuses stereo in, stereo out");
+        throw ToolError("the plug-in refuses stereo in, stereo out", ExitCode::Plugin);
     instance.setNonRealtime(true); // an offline bounce, as a DAW exports
     instance.prepareToPlay(sampleRate, blockSize);
 
@@ -39,6 +39,16 @@ PluginSession::PluginSession(HostedPlugin& p, const Options& options, double rat
 
     for (const auto& setting : options.settings)
         plugin.TableParameter(setting.index).setValueNotifyingHost(setting.Normalised());
+}
+
+double PluginSession::ReportedTailSeconds()
+{
+    // Values set from the command line reach the plug-in's processor with
+    // the next block; an empty one hands them over without advancing audio.
+    juce::AudioBuffer<float> empty(2, 0);
+    juce::MidiBuffer midi;
+    plugin.Instance().processBlock(empty, midi);
+    return plugin.Instance().getTailLengthSeconds();
 }
 
 int PluginSession::ReportedLatency()
@@ -63,7 +73,7 @@ void PluginSession::LoadState(const juce::String& path)
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
     juce::MemoryBlock state;
     if (!file.existsAsFile() || !file.loadFileAsData(state))
-        throw ToolError((path + ": state file missing or unreadable").toStdString());
+        throw ToolError((path + ": state file missing or unreadable").toStdString(), ExitCode::Input);
     plugin.Instance().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 }
 
@@ -114,9 +124,9 @@ void PluginSession::SaveState(const juce::String& path)
     file.deleteFile();
     juce::FileOutputStream out(file);
     if (out.failedToOpen() || !out.write(state.getData(), state.getSize()))
-        throw ToolError((path + ": state file cannot be written").toStdString());
+        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
     out.flush();
     if (out.getStatus().failed())
-        throw ToolError((path + ": state file cannot be written").toStdString());
+        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
 }
 } // namespace zelrender

@@ -18,6 +18,9 @@ public:
 
     void SaveState(const juce::String& path);
     void FlushParameterEcho();
+    // How long the output rings on after the input ends, at the settings
+    // made; may be infinite.
+    double ReportedTailSeconds();
     // The latency in frames the plug-in reports at the session's rate.
     int ReportedLatency();
 

@@ -3,12 +3,28 @@
 #include <cstdio>
 #include <string>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace zelrender
 {
 ProgressBar::ProgressBar(int64_t totalFrames, double sampleRate)
     : total(totalFrames),
-      shown(totalFrames > kMinimumSeconds * sampleRate)
+      shown(totalFrames > kMinimumSeconds * sampleRate && OnTerminal())
 {
+}
+
+// Carriage returns only redraw a line on a terminal; in a log they pile up.
+bool ProgressBar::OnTerminal()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
 }
 
 ProgressBar::~ProgressBar()

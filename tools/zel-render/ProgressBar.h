@@ -5,7 +5,7 @@
 namespace zelrender
 {
 // A one-line progress bar on stderr, drawn only for renders long enough to
-// be worth watching.
+// be worth watching, and only when stderr is a terminal.
 class ProgressBar
 {
 public:
@@ -15,6 +15,8 @@ public:
     void Update(int64_t framesDone);
 
 private:
+    static bool OnTerminal();
+
     static constexpr double kMinimumSeconds = 5.0;
     static constexpr int kWidth = 40;
 

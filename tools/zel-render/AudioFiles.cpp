@@ -1,0 +1,144 @@
+#include "AudioFiles.h"
+
+#include "FloatWavWriter.h"
+#include "ToolError.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace zelrender
+{
+namespace
+{
+[[noreturn]] void Fail(const juce::String& path, const juce::String& why, ExitCode code)
+{
+    throw ToolError((path + ": " + why).toStdString(), code);
+}
+
+juce::File FileAt(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// The readers of this build: WAV and AIFF always, FLAC and Ogg Vorbis where
+// the build links the system's codecs.
+juce::AudioFormatManager& Readers()
+{
+    static juce::AudioFormatManager formats;
+    if (formats.getNumKnownFormats() == 0)
+        formats.registerBasicFormats();
+    return formats;
+}
+
+void WriteWithFramework(juce::FileOutputStream* stream, const juce::String& path, const Audio& audio,
+                        const OutputFormat& format)
+{
+    std::unique_ptr<juce::AudioFormat> codec;
+    if (format.container == OutputFormat::Container::Wav)
+        codec = std::make_unique<juce::WavAudioFormat>();
+#if JUCE_USE_FLAC
+    else
+        codec = std::make_unique<juce::FlacAudioFormat>();
+#endif
+    std::unique_ptr<juce::AudioFormatWriter> writer(codec->createWriterFor(
+        stream, audio.sampleRate, static_cast<unsigned>(audio.buffer.getNumChannels()), format.bits, {}, 0));
+    if (writer == nullptr)
+    {
+        delete stream;
+        Fail(path, "cannot be written in this format", ExitCode::Output);
+    }
+    if (!writer->writeFromAudioSampleBuffer(audio.buffer, 0, audio.buffer.getNumSamples()))
+        Fail(path, "write failed", ExitCode::Output);
+}
+} // namespace
+
+OutputFormat OutputFormat::For(const juce::String& path, std::optional<int> bits)
+{
+    const juce::String extension = juce::File::createFileWithoutCheckingPath(path).getFileExtension().toLowerCase();
+    OutputFormat format;
+    if (extension == ".flac")
+    {
+#if JUCE_USE_FLAC
+        format.container = Container::Flac;
+        format.bits = bits.value_or(24);
+        if (format.bits == 32)
+            throw ToolError("--bits 32 (float) only goes with a .wav output; FLAC holds 16 or 24 bits");
+#else
+        throw ToolError((path + ": this build writes no FLAC; write a .wav file").toStdString());
+#endif
+    }
+    else if (extension == ".wav")
+        format.bits = bits.value_or(32);
+    else
+        throw ToolError((path + ": the output's name must end in .wav"
+#if JUCE_USE_FLAC
+                         + juce::String(" or .flac")
+#endif
+                             )
+                            .toStdString());
+    return format;
+}
+
+juce::String ReadableFormats()
+{
+    juce::StringArray names;
+    for (int i = 0; i < Readers().getNumKnownFormats(); ++i)
+        names.add(Readers().getKnownFormat(i)->getFormatName().upToFirstOccurrenceOf(" file", false, true));
+    return names.joinIntoString(", ");
+}
+
+Audio ReadAudio(const juce::String& path)
+{
+    const juce::File file = FileAt(path);
+    if (!file.existsAsFile())
+        Fail(path, "no such file", ExitCode::Input);
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        Fail(path, "cannot be read", ExitCode::Input);
+
+    std::unique_ptr<juce::AudioFormatReader> reader(Readers().createReaderFor(std::move(stream)));
+    if (reader == nullptr)
+        Fail(path, "not an audio file of a format this build reads (" + ReadableFormats() + ")", ExitCode::Input);
+    if (reader->numChannels < 1 || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
+        Fail(path, "file without audio", ExitCode::Input);
+    if (reader->lengthInSamples > std::numeric_limits<int>::max())
+        Fail(path, "file too long", ExitCode::Input);
+
+    Audio audio;
+    audio.sampleRate = reader->sampleRate;
+    audio.buffer.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    if (!reader->read(&audio.buffer, 0, audio.buffer.getNumSamples(), 0, true, true))
+        Fail(path, "cannot be read", ExitCode::Input);
+    return audio;
+}
+
+Audio ReadAudioAsStereo(const juce::String& path)
+{
+    Audio audio = ReadAudio(path);
+    const int channels = audio.buffer.getNumChannels();
+    if (channels > 2)
+        Fail(path, juce::String(channels) + " channels; only mono and stereo are accepted", ExitCode::Input);
+    if (channels == 1)
+    {
+        audio.buffer.setSize(2, audio.buffer.getNumSamples(), true);
+        audio.buffer.copyFrom(1, 0, audio.buffer, 0, 0, audio.buffer.getNumSamples());
+    }
+    return audio;
+}
+
+void WriteAudio(const juce::String& path, const Audio& audio, const OutputFormat& format)
+{
+    const juce::File file = FileAt(path);
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        Fail(path, "cannot be written", ExitCode::Output);
+
+    if (format.container == OutputFormat::Container::Wav && format.bits == 32)
+    {
+        if (!WriteFloatWav(*stream, audio.buffer, audio.sampleRate))
+            Fail(path, "write failed", ExitCode::Output);
+        return;
+    }
+    WriteWithFramework(stream.release(), path, audio, format); // the writer owns the stream
+}
+} // namespace zelrender

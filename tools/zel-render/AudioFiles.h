@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+
+namespace zelrender
+{
+struct Audio
+{
+    juce::AudioBuffer<float> buffer;
+    double sampleRate = 0.0;
+};
+
+// How an output file is written: the container follows the file name's
+// extension, the sample format --bits.
+struct OutputFormat
+{
+    enum class Container
+    {
+        Wav,
+        Flac
+    };
+    Container container = Container::Wav;
+    int bits = 32; // 32 is float; 16 and 24 are integers
+
+    // Checks the name and the bits before anything is rendered. Without
+    // --bits a WAV file is float and a FLAC file 24-bit.
+    static OutputFormat For(const juce::String& path, std::optional<int> bits);
+};
+
+// The formats this build reads, for messages and --help.
+juce::String ReadableFormats();
+
+// Reads an audio file of any readable format with its own channel count.
+Audio ReadAudio(const juce::String& path);
+
+// Reads a mono or stereo file as stereo; mono is copied to both channels.
+Audio ReadAudioAsStereo(const juce::String& path);
+
+void WriteAudio(const juce::String& path, const Audio& audio, const OutputFormat& format);
+} // namespace zelrender
