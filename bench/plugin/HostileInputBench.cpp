@@ -23,13 +23,7 @@ void HostileState(benchmark::State& state)
 {
     const auto& shape = HostileInputs::kShapes[state.range(0)];
     const auto text = HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", Bytes(state));
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(text.size()));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    out.flush();
+    const auto block = HostileInputs::StateBlock(text);
 
     const auto folder =
         juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zel-bench-data", "", false);

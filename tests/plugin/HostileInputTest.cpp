@@ -23,18 +23,6 @@ using namespace NALU52param;
 
 namespace
 {
-juce::MemoryBlock StateBlock(const std::string& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(text.size()));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    out.flush();
-    return block;
-}
-
 std::vector<float> Values(const ZelRotaryAudioProcessor& p)
 {
     std::vector<float> v;
@@ -81,7 +69,8 @@ TEST(HostileInput, HostStatesOfEveryShapeAndSizeApplyNothing)
     for (const auto& shape : HostileInputs::kShapes)
         for (const size_t bytes : {kJustUnderTheLimit, 4 * UserDataXml::kMaxDocumentBytes})
         {
-            const auto block = StateBlock(HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", bytes));
+            const auto block =
+                HostileInputs::StateBlock(HostileInputs::Grown(shape, "ZelROTARYPRESET", "PARAM", bytes));
             p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
             EXPECT_EQ(Values(*p), before) << shape.name << ", " << bytes << " bytes";
         }
@@ -108,8 +97,8 @@ TEST(HostileInput, ProcessingInstructionsInAValidStateStillLetItApply)
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
     const auto pis = HostileInputs::Repeat("<?p?>", 90000); // 450 kB on each side
-    const auto block = StateBlock("<ZelROTARYPRESET>" + pis + R"(<PARAM ID="veq_vol" ValueFloat="0.25"/>)" + pis
-                                  + "</ZelROTARYPRESET>");
+    const auto block = HostileInputs::StateBlock(
+        "<ZelROTARYPRESET>" + pis + R"(<PARAM ID="veq_vol" ValueFloat="0.25"/>)" + pis + "</ZelROTARYPRESET>");
     p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     EXPECT_EQ(p->parameters[kVolume]->getValue(), 0.25f);
 }
@@ -198,8 +187,8 @@ TEST(HostileInput, StateValuesThatAreNoNumberReadAsZeroAndOutOfRangeKeepTheirVal
         TestDataFolder folder;
         auto p = folder.MakeProcessor();
         p->parameters[kDrive]->setValue(0.25f);
-        const auto block = StateBlock(std::string("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"") + c.text
-                                      + "\"/></ZelROTARYPRESET>");
+        const auto block = HostileInputs::StateBlock(std::string("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"")
+                                                     + c.text + "\"/></ZelROTARYPRESET>");
         p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
         const float value = p->parameters[kDrive]->getValue();
         EXPECT_EQ(value, std::isnan(c.expected) ? 0.25f : c.expected) << c.text;

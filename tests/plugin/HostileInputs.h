@@ -77,6 +77,20 @@ inline const Shape kShapes[] = {
      true},
 };
 
+// A host state block around `text`, framed as the plug-in writes its own:
+// magic, length, the text and a zero byte.
+inline juce::MemoryBlock StateBlock(const std::string& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(text.size()));
+    out.write(text.data(), text.size());
+    out.writeByte(0);
+    out.flush();
+    return block;
+}
+
 // The shape grown to at most `bytes`: the largest n that fits, found by
 // halving, since a piece's size may grow with n (names with more digits).
 inline std::string Grown(const Shape& shape, const std::string& root, const std::string& child, size_t bytes)
