@@ -98,15 +98,19 @@ protected:
     void Enter() { Key(juce::KeyPress::returnKey); }
 
     // Until the window manager has mapped the window, it cannot take the
-    // keys; the click is repeated until the editor has them.
+    // keys; the click is repeated until the editor has them. The clicks reach
+    // the peer only, so the window is also brought to the front as the system
+    // knows it: a popup menu closes itself while another process's window is
+    // in front (on Windows).
     void ClickBackground()
     {
         MouseOnWindow mouse(*window);
         Eventually([&] {
+            window->toFront(true);
             mouse.Pause();
             mouse.Click({40.0f, 60.0f});
             PumpMessages(30);
-            return editor->hasKeyboardFocus(false);
+            return editor->hasKeyboardFocus(false) && juce::Process::isForegroundProcess();
         });
     }
 
