@@ -5,6 +5,7 @@
 #include "control/StateDocument.h"
 #include "control/UserDataXml.h"
 #include "dsp/ReverbTail.h"
+#include "params/SpeedLever.h"
 
 #include <cmath>
 
@@ -16,8 +17,8 @@ ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& own
                                     Latin1ToString(row.name, sizeof(row.name))),
       ownerProcessor(&owner),
       maxValue(row.maxValue),
-      value(ToNormalisedValue(row.maxValue, row.defaultValue)),
-      normalisedDefault(ToNormalisedValue(row.maxValue, row.defaultValue)),
+      value(NormalisedDefault(row)),
+      normalisedDefault(NormalisedDefault(row)),
       paramId(Latin1ToString(row.id, sizeof(row.id))),
       paramName(Latin1ToString(row.name, sizeof(row.name)))
 {
@@ -229,11 +230,10 @@ void ZelRotaryAudioProcessor::setCurrentProgram(int index)
 void ZelRotaryAudioProcessor::ApplyProgram(int index)
 {
     for (int i = 0; i < kNumParams; ++i)
-        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, FxParams[i].defaultValue));
+        parameters[i]->SetFromPlugin(NormalisedDefault(FxParams[i]));
 
-    programs.ForEachValue(index, [this](int i, int value) {
-        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, value));
-    });
+    programs.ForEachValue(
+        index, [this](int i, int value) { parameters[i]->SetFromPlugin(NormalisedValue(FxParams[i], value)); });
 }
 
 //==============================================================================
@@ -325,17 +325,17 @@ void ZelRotaryAudioProcessor::HandleController(int controller, int value, int ch
 
         if (i == kSlowFast)
         {
-            // Three zones: slow, stopped, fast.
-            if (out <= 31)
-                SetSpeedFromMidi(false);
-            else if (out >= 96)
-                SetSpeedFromMidi(true);
-            else
+            // The brake zone engages the brake and leaves the speed asked
+            // for, so that leaving the zone again returns to it.
+            const LeverZone zone = LeverZoneAt(out);
+            if (zone == LeverZone::stop)
                 parameters[kRunStop]->SetFromPlugin(1.0f);
+            else
+                SetSpeedFromMidi(zone == LeverZone::fast);
         }
         else
         {
-            parameters[i]->SetFromPlugin(ToNormalisedValue(127, out));
+            parameters[i]->SetFromPlugin(ControllerToNormalised(out));
         }
     }
 }

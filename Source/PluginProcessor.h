@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 #include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"

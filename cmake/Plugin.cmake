@@ -35,7 +35,6 @@ file(GLOB ZEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Source/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/control/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/editor/*.cpp)
-list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "Param(Tables|Units)\\.cpp$")
 target_sources(ZelRotary PRIVATE ${ZEL_PLUGIN_SOURCES})
 add_dependencies(ZelRotary zel-build-date)
 

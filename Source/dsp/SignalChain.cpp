@@ -1,6 +1,7 @@
 #include "SignalChain.h"
 
 #include "Stage.h"
+#include "StageValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,15 +102,16 @@ bool SignalChain::SetParameter(int index, int value)
     if (index >= 0 && index < kNumParams)
         lastValue[index] = value;
     // Values below 0 can come from a restored state; they are dropped like
-    // values above the range rather than fed to formulas made for 0..127.
-    if (value > 127 || value < 0)
+    // values above the range rather than fed to formulas made for the
+    // stage range.
+    if (!IsStageValue(value))
         return false;
     if (dspBusy.load(std::memory_order_acquire))
         return false;
     if (index < 0 || index >= kNumParams)
         return false;
 
-    Dispatch(index, value, static_cast<float>(value) / 127.0f);
+    Dispatch(index, value, StageFraction(value));
     return true;
 }
 

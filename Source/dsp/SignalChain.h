@@ -9,7 +9,7 @@
 #include "StudioReverb.h"
 #include "rotary/Rotary.h"
 
-#include "../ParamTables.h"
+#include "params/ParamTables.h"
 
 #include <atomic>
 #include <memory>
@@ -56,7 +56,7 @@ public:
     void Stop();
 
     // Returns true when the value was dispatched to the DSP, false when a
-    // guard ignored it (value above 127, core busy, index out of range).
+    // guard ignored it (value outside the stage range, core busy, index out of range).
     bool SetParameter(int index, int value);
 
     // The level factor applied after the drive stage, from the settings.

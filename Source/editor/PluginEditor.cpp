@@ -5,6 +5,7 @@
 #include "HelpText.h"
 #include "Latin1Text.h"
 #include "ValueSuffix.h"
+#include "params/SpeedLever.h"
 
 using namespace NALU52param;
 
@@ -294,9 +295,9 @@ void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
 {
     // The brake is always set first, so moving to FAST releases it before
     // fast is selected.
-    const int n = static_cast<int>(switchValue * 127.0);
-    const bool stop = n >= 32 && n <= 95;
-    const bool fast = n >= 96;
+    const LeverZone zone = LeverZoneAt(ToIntegerValue(kContinuousMax, static_cast<float>(switchValue)));
+    const bool stop = zone == LeverZone::stop;
+    const bool fast = zone == LeverZone::fast;
     gestures.Write(kRunStop, stop ? 1.0f : 0.0f);
     gestures.Write(kSlowFast, fast ? 1.0f : 0.0f);
 }

@@ -1,5 +1,7 @@
 #include "PluginEditor.h"
 
+#include "params/SpeedLever.h"
+
 using namespace NALU52param;
 
 void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
@@ -12,14 +14,15 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
     editor.RepaintAfterPopups();
 
     const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
+    const auto integer = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->IntegerValue(); };
     const auto quietly = juce::dontSendNotification;
 
     editor.volumeKnob.setValue(value(kVolume), quietly);
     editor.driveKnob.setValue(value(kDrive), quietly);
     editor.reverbKnob.setValue(value(kReverbLevel), quietly);
 
-    const bool running = value(kRunStop) < 1.0f;
-    editor.speedSwitch.setValue(running ? (value(kSlowFast) == 1.0f ? 1.0 : 0.0) : 0.5, quietly);
+    const LeverZone lever = ShownLeverZone(integer(kSlowFast), integer(kRunStop));
+    editor.speedSwitch.setValue(editor.speedSwitch.ValueOfStep(LeverStep(lever)), quietly);
 
     editor.bypassButton.setToggleState(value(kBypass) == 1.0f, quietly);
 

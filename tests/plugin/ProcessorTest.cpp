@@ -81,32 +81,6 @@ TEST(Processor, ParametersFollowTheTable)
     EXPECT_FALSE(p->producesMidi());
 }
 
-TEST(Processor, ValueModelRoundTripsEveryInteger)
-{
-    for (int max : {1, 127})
-        for (int n = 0; n <= max; ++n)
-            EXPECT_EQ(ToIntegerValue(max, ToNormalisedValue(max, n)), n) << max << " " << n;
-
-    struct Case
-    {
-        int max;
-        float v;
-        int n;
-    };
-    const Case cases[] = {
-        {127, 64.0f / 127.0f, 64},
-        {1, 0.5f, 0},
-        {1, 1.0f, 1},
-        {1, 0.99999f, 0},
-        {127, 1.5f, 190},
-        {127, -0.5f, -63},
-        {127, 1e30f, INT32_MAX},
-        {127, std::nanf(""), INT32_MAX},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ToIntegerValue(c.max, c.v), c.n) << c.max << " " << c.v;
-}
-
 TEST(Processor, TextIsTheNormalisedValue)
 {
     auto p = MakeProcessor();

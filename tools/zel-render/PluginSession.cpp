@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "HostedPlugin.h"
 #include "PluginStateValues.h"
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "ToolError.h"
 
 namespace zelrender

@@ -1,6 +1,6 @@
 #include "PluginStateValues.h"
 
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 
 #include <cstring>
 

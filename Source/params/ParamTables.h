@@ -172,25 +172,3 @@ int FindParamIndex(const char* id);
 // Row of ParamGroupNames whose group equals the given text exactly, or -1.
 int FindGroupIndex(const char* group);
 } // namespace NALU52param
-
-namespace NALU52param
-{
-// The value model: a parameter's integer n runs 0..maxValue and is held as
-// v = n / maxValue; n is recovered by truncating maxValue * v in single
-// precision. Products outside the int range (and NaN) map to INT32_MAX, a
-// value every consumer ignores, instead of an undefined conversion.
-inline int ToIntegerValue(int maxValue, float v)
-{
-    const float product = static_cast<float>(maxValue) * v;
-    if (!(product < 2147483520.0f))
-        return INT32_MAX;
-    if (product < -2147483520.0f)
-        return INT32_MIN;
-    return static_cast<int>(product);
-}
-
-inline float ToNormalisedValue(int maxValue, int n)
-{
-    return static_cast<float>(n) / static_cast<float>(maxValue);
-}
-} // namespace NALU52param
