@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorHost.h"
 #include "params/ParamValues.h"
 #include "control/EditorSize.h"
 #include "control/HostNotifier.h"
@@ -14,7 +15,7 @@
 #include <atomic>
 #include <thread>
 
-class ZelRotaryAudioProcessor : public juce::AudioProcessor
+class ZelRotaryAudioProcessor : public juce::AudioProcessor, public EditorHost
 {
 public:
     // One row of the parameter table as the host sees it. Switches are
@@ -123,9 +124,22 @@ public:
     // it is queued and dispatched at the start of the next block.
     void SetParameter(int index, int value);
 
-    // Rotor angles as of the last block, for the editor; false while the
-    // core is being rebuilt.
-    bool GetRotorPhases(float& horn, float& bass) const { return chain.GetRotorPhases(horn, bass); }
+    // What the editor may ask (EditorHost).
+    juce::AudioProcessor& HostedProcessor() override { return *this; }
+    float ParameterValue(int index) const override { return parameters[index]->getValue(); }
+    int ParameterInteger(int index) const override { return parameters[index]->IntegerValue(); }
+    void BeginEdit(int index) override { parameters[index]->beginChangeGesture(); }
+    void SetEdited(int index, float value) override { parameters[index]->SetFromPlugin(value); }
+    void EndEdit(int index) override { parameters[index]->endChangeGesture(); }
+    int ProgramCount() override { return getNumPrograms(); }
+    int CurrentProgram() override { return getCurrentProgram(); }
+    juce::String ProgramName(int index) override { return getProgramName(index); }
+    void SelectProgram(int index) override { setCurrentProgram(index); }
+    bool UserBankDamaged() const override { return programs.UserBankDamaged(); }
+    bool GetRotorPhases(float& horn, float& bass) const override { return chain.GetRotorPhases(horn, bass); }
+    int EditorSizePercent() const override { return editorSizePercent.load(); }
+    void SetEditorSizePercent(int percent) override { editorSizePercent = percent; }
+    bool EditWindowOnTop() const override { return settings.editWindowOnTop != 0; }
 
     const SignalChain& GetSignalChain() const { return chain; }
 

@@ -118,6 +118,7 @@ endif()
 
 target_link_libraries(ZelRotary
     PRIVATE
+        zel_params
         zel_dsp
         juce::juce_audio_utils
         juce::juce_audio_processors

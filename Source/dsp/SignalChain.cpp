@@ -7,16 +7,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
-using namespace NALU52param;
+using namespace ChainInput;
 using CZelRotaryFx::kSpeedFast;
 using CZelRotaryFx::kSpeedSlow;
 using CZelRotaryFx::kSpeedStop;
 
+// The owner sends every input once the core is started (see Start), so the
+// chain needs no defaults of its own.
 SignalChain::SignalChain()
 {
-    for (int i = 0; i < kNumParams; ++i)
-        lastValue[i] = FxParams[i].defaultValue;
+    std::fill(std::begin(lastValue), std::end(lastValue), kNothingSent);
 }
 
 SignalChain::~SignalChain()
@@ -99,7 +101,7 @@ void SignalChain::DeleteDSPCore()
 
 bool SignalChain::SetParameter(int index, int value)
 {
-    if (index >= 0 && index < kNumParams)
+    if (index >= 0 && index < kCount)
         lastValue[index] = value;
     // Values below 0 can come from a restored state; they are dropped like
     // values above the range rather than fed to formulas made for the
@@ -108,7 +110,7 @@ bool SignalChain::SetParameter(int index, int value)
         return false;
     if (dspBusy.load(std::memory_order_acquire))
         return false;
-    if (index < 0 || index >= kNumParams)
+    if (index < 0 || index >= kCount)
         return false;
 
     Dispatch(index, value, StageFraction(value));

@@ -13,7 +13,7 @@ constexpr int kColumnWidth = 340;
 const juce::Colour kHeadingColour(0xffff8800);
 } // namespace
 
-EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p), focusMark(*this, kHeadingColour)
+EditPanel::EditPanel(EditorHost& p) : editorHost(p), focusMark(*this, kHeadingColour)
 {
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     panelLookAndFeel.setColour(juce::Slider::thumbColourId, juce::Colour(0xfff0f0f0));
@@ -103,7 +103,7 @@ void EditPanel::CreateToggle(int index, const juce::String& id, const juce::Stri
     toggle->setName(id);
     toggle->setComponentID(id);
     toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
-    toggle->setToggleState(processor.parameters[index]->IntegerValue() != 0, juce::dontSendNotification);
+    toggle->setToggleState(editorHost.ParameterInteger(index) != 0, juce::dontSendNotification);
     toggle->setTooltip(getTooltipText(id));
     toggle->setDescription(DescriptionOf(index));
     KeyboardAccess::FocusFromKeysOnly(*toggle, ++focusOrder);
@@ -124,7 +124,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->setSliderSnapsToMousePosition(false);
     slider->setMouseDragSensitivity(128);
 
-    const int opened = processor.parameters[index]->IntegerValue();
+    const int opened = editorHost.ParameterInteger(index);
     slider->setValue(opened, juce::dontSendNotification);
     slider->setDoubleClickReturnValue(true, opened);
     slider->setTooltip(getTooltipText(id));
@@ -133,14 +133,14 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->SetSteps(maxValue);
     slider->setTitle(name);
     slider->setDescription(DescriptionOf(index));
-    slider->describeValue = [this, index] { return ValueText(index, processor.parameters[index]->getValue()); };
+    slider->describeValue = [this, index] { return ValueText(index, editorHost.ParameterValue(index)); };
     KeyboardAccess::FocusFromKeysOnly(*slider, ++focusOrder);
     // Its value box is for the mouse: Tab passes over it.
     slider->setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
     // By the time this runs the listener below has written the parameter.
     slider->onValueChange = [this, slider, index] {
-        slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue()));
+        slider->setTextValueSuffix(ValueSuffix(index, editorHost.ParameterValue(index)));
     };
     slider->onDragEnd = [slider] { slider->setTextValueSuffix({}); };
     slider->addListener(this);
@@ -172,35 +172,38 @@ void EditPanel::AdvanceCursor()
     panelHeight = juce::jmax(panelHeight, height);
 }
 
-ZelRotaryAudioProcessor::ZelParameter* EditPanel::FindParameter(const juce::Component& control, int first,
-                                                                int last) const
+int EditPanel::FindParameter(const juce::Component& control, int first, int last)
 {
-    for (int i = first; i <= last; ++i)
-        if (processor.parameters[i]->paramId == control.getComponentID())
-            return processor.parameters[i];
-    return nullptr;
+    const int index = FindParamIndex(control.getComponentID().toRawUTF8());
+    return index >= first && index <= last ? index : -1;
 }
 
 void EditPanel::sliderValueChanged(juce::Slider* slider)
 {
-    if (auto* parameter = FindParameter(*slider, firstParam, lastParam))
-        gestures.Write(parameter->getParameterIndex(), static_cast<float>(slider->getValue() / parameter->maxValue));
+    const int index = FindParameter(*slider, firstParam, lastParam);
+    if (index >= 0)
+        gestures.Write(index, static_cast<float>(slider->getValue() / FxParams[index].maxValue));
 }
 
 void EditPanel::buttonClicked(juce::Button* button)
 {
-    if (auto* parameter = FindParameter(*button, firstParam, lastParam))
-        gestures.Write(parameter->getParameterIndex(),
-                       button->getToggleState() ? static_cast<float>(1.0 / parameter->maxValue) : 0.0f);
+    const int index = FindParameter(*button, firstParam, lastParam);
+    if (index >= 0)
+        gestures.Write(index, button->getToggleState() ? static_cast<float>(1.0 / FxParams[index].maxValue) : 0.0f);
 }
 
 void EditPanel::SyncWithParameters()
 {
     for (auto* toggle : toggles)
-        if (auto* parameter = FindParameter(*toggle, 0, kNumParams - 1))
-            toggle->setToggleState(parameter->IntegerValue() != 0, juce::dontSendNotification);
-
+    {
+        const int index = FindParameter(*toggle, 0, kNumParams - 1);
+        if (index >= 0)
+            toggle->setToggleState(editorHost.ParameterInteger(index) != 0, juce::dontSendNotification);
+    }
     for (auto* slider : sliders)
-        if (auto* parameter = FindParameter(*slider, 0, kNumParams - 1))
-            slider->setValue(parameter->IntegerValue(), juce::dontSendNotification);
+    {
+        const int index = FindParameter(*slider, 0, kNumParams - 1);
+        if (index >= 0)
+            slider->setValue(editorHost.ParameterInteger(index), juce::dontSendNotification);
+    }
 }

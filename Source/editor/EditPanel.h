@@ -3,7 +3,7 @@
 #include "EditGestures.h"
 #include "FocusMark.h"
 #include "KeyboardAccess.h"
-#include "PluginProcessor.h"
+#include "EditorHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +15,7 @@
 class EditPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
-    explicit EditPanel(ZelRotaryAudioProcessor& processor);
+    explicit EditPanel(EditorHost& editorHost);
     ~EditPanel() override;
 
     void paint(juce::Graphics& g) override;
@@ -44,11 +44,11 @@ private:
     void AdvanceCursor();
     juce::Point<int> CursorPosition() const { return {340 * column + 120, 28 * row + 20}; }
 
-    // The parameter whose id equals a control's component ID, searched
-    // from index `first` to `last`; nullptr when none matches.
-    ZelRotaryAudioProcessor::ZelParameter* FindParameter(const juce::Component& control, int first, int last) const;
+    // The index of the parameter whose id equals a control's component ID,
+    // if it lies from `first` to `last`; -1 otherwise.
+    static int FindParameter(const juce::Component& control, int first, int last);
 
-    ZelRotaryAudioProcessor& processor;
+    EditorHost& editorHost;
     // The rows the panel considers and writes; BYPASS and Volume come before.
     const int firstParam = NALU52param::kRotaryOn;
     const int lastParam = NALU52param::kNumParams - 1;
@@ -62,7 +62,7 @@ private:
     juce::String currentGroup;
     juce::LookAndFeel_V4 panelLookAndFeel;
     // Before the controls, which are deleted first (see the destructor).
-    EditGestures gestures{processor};
+    EditGestures gestures{editorHost};
     KeyboardAccess::PressOnKeys toggleKeys;
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;

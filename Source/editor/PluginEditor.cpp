@@ -5,6 +5,7 @@
 #include "HelpText.h"
 #include "Latin1Text.h"
 #include "ValueSuffix.h"
+#include "params/ParamValues.h"
 #include "params/SpeedLever.h"
 
 using namespace NALU52param;
@@ -28,9 +29,9 @@ const juce::Colour kProgramTextColour(0xffabab2a);
 const char* const kLeverPositions[] = {"Slow", "Stop", "Fast"};
 } // namespace
 
-ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p)
-    : juce::AudioProcessorEditor(p),
-      rotaryProcessor(p),
+ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(EditorHost& p)
+    : juce::AudioProcessorEditor(p.HostedProcessor()),
+      editorHost(p),
       focusMark(*this, kProgramTextColour)
 {
     aboutScreen.setSize(kWidth, kHeight);
@@ -174,7 +175,7 @@ void ZelRotaryAudioProcessorEditor::SetUserSize(int percent)
 {
     if (!EditorSize::IsValid(percent))
         return;
-    rotaryProcessor.editorSizePercent = percent;
+    editorHost.SetEditorSizePercent(percent);
     // A pick asks the host for a window of its size, whatever room the
     // window had before.
     sizeLimitPercent = EditorSize::kLargest;
@@ -190,7 +191,7 @@ void ZelRotaryAudioProcessorEditor::LimitSize(int percent)
 
 int ZelRotaryAudioProcessorEditor::WantedSize() const
 {
-    return juce::jmin(rotaryProcessor.editorSizePercent.load(), sizeLimitPercent);
+    return juce::jmin(editorHost.EditorSizePercent(), sizeLimitPercent);
 }
 
 void ZelRotaryAudioProcessorEditor::ApplyScale()
@@ -335,8 +336,8 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
     programLabel.setBounds(270, 14, 140, 28);
     // A damaged user bank is reported even though the factory programs stand
     // in for it, so that the user knows their own bank was not read.
-    const auto name = rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram());
-    const bool failed = name.isEmpty() || rotaryProcessor.programs.UserBankDamaged();
+    const auto name = editorHost.ProgramName(editorHost.CurrentProgram());
+    const bool failed = name.isEmpty() || editorHost.UserBankDamaged();
     programLabel.setText(failed ? "Couldn't load Programs!" : name, juce::dontSendNotification);
     programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     programLabel.setColour(juce::Label::textColourId, kProgramTextColour);
@@ -378,7 +379,7 @@ void ZelRotaryAudioProcessorEditor::SetTooltips()
 
 void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
 {
-    setTitle(rotaryProcessor.getName());
+    setTitle(editorHost.HostedProcessor().getName());
     setWantsKeyboardFocus(true); // a click on the background
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
@@ -414,7 +415,7 @@ void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
     {
         const int index = FindParamIndex(knob->getComponentID().toRawUTF8());
         knob->SetSteps(FxParams[index].maxValue);
-        knob->describeValue = [this, index] { return ValueText(index, rotaryProcessor.parameters[index]->getValue()); };
+        knob->describeValue = [this, index] { return ValueText(index, editorHost.ParameterValue(index)); };
     }
     speedSwitch.SetSteps(static_cast<int>(std::size(kLeverPositions)) - 1);
     speedSwitch.describeValue = [this] { return juce::String(kLeverPositions[speedSwitch.GetStep()]); };

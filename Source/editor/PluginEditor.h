@@ -1,14 +1,16 @@
 #pragma once
 
+#include "EditorHost.h"
+
 #include "AboutScreen.h"
 #include "EditGestures.h"
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "FocusMark.h"
 #include "KeyboardAccess.h"
-#include "PluginProcessor.h"
 #include "ProgramDisplay.h"
 #include "TooltipLook.h"
+#include "control/EditorSize.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,7 +41,7 @@ public:
         ZelRotaryAudioProcessorEditor* const owner;
     };
 
-    explicit ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p);
+    explicit ZelRotaryAudioProcessorEditor(EditorHost& p);
     ~ZelRotaryAudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
@@ -77,10 +79,10 @@ public:
 
     juce::TooltipWindow tooltipWindow{nullptr, 700};
     TooltipLook tooltipLookAndFeel;
-    ZelRotaryAudioProcessor& rotaryProcessor;
+    EditorHost& editorHost;
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
-    EditGestures gestures{rotaryProcessor};
+    EditGestures gestures{editorHost};
     // Before the buttons, which keep a pointer to it.
     KeyboardAccess::PressOnKeys buttonKeys;
     ProgramDisplay programLabel;
@@ -97,7 +99,7 @@ public:
     Animation hornAnimation;
     Animation bassAnimation;
     std::unique_ptr<UI_Timer> uiTimer;
-    EditWindowController editWindow{rotaryProcessor};
+    EditWindowController editWindow{editorHost};
     FocusMark focusMark;
 
 private:

@@ -13,8 +13,8 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
         editor.ApplyScale();
     editor.RepaintAfterPopups();
 
-    const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
-    const auto integer = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->IntegerValue(); };
+    const auto value = [&editor](int index) { return editor.editorHost.ParameterValue(index); };
+    const auto integer = [&editor](int index) { return editor.editorHost.ParameterInteger(index); };
     const auto quietly = juce::dontSendNotification;
 
     editor.volumeKnob.setValue(value(kVolume), quietly);
@@ -30,7 +30,7 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
 
     // No phases while the DSP core is rebuilt: the strips keep their frames.
     float horn = 0.0f, bass = 0.0f;
-    if (editor.rotaryProcessor.GetRotorPhases(horn, bass))
+    if (editor.editorHost.GetRotorPhases(horn, bass))
     {
         editor.hornAnimation.currentFrame = LouvreFrame(horn, editor.hornAnimation.strip.numFrames);
         editor.bassAnimation.currentFrame = LouvreFrame(bass, editor.bassAnimation.strip.numFrames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ChainInputs.h"
 #include "dsp/rotary/RotorLaws.h"
 
 #include <cstdint>
@@ -135,10 +136,11 @@ struct ParamGroupName
     X(kReverbLowShelf, "efx_rev", "rev_ls", "Low Shelf", 127, 100, -1, 0, {},                                          \
       {3, "Cuts the low frequencies of the input signal"})
 
-// Indices into FxParams, for code that dispatches on a parameter.
+// Indices into FxParams, for code that dispatches on a parameter. Each is
+// the index of the chain input the parameter's values go to.
 enum ParamIndex
 {
-#define ZEL_PARAM_INDEX(index, ...) index,
+#define ZEL_PARAM_INDEX(index, ...) index = ChainInput::index,
     ZEL_PARAMETERS(ZEL_PARAM_INDEX)
 #undef ZEL_PARAM_INDEX
 };
@@ -148,9 +150,28 @@ inline constexpr FxParam FxParams[] = {
     ZEL_PARAMETERS(ZEL_PARAM_ROW)
 #undef ZEL_PARAM_ROW
 };
-#undef ZEL_PARAMETERS
 
 constexpr int kNumParams = static_cast<int>(sizeof(FxParams) / sizeof(FxParams[0]));
+
+namespace detail
+{
+inline constexpr ParamIndex kRowIndices[] = {
+#define ZEL_PARAM_ROW_INDEX(index, ...) index,
+    ZEL_PARAMETERS(ZEL_PARAM_ROW_INDEX)
+#undef ZEL_PARAM_ROW_INDEX
+};
+
+constexpr bool RowsFollowTheChainInputs()
+{
+    for (int i = 0; i < kNumParams; ++i)
+        if (kRowIndices[i] != i)
+            return false;
+    return kNumParams == ChainInput::kCount;
+}
+} // namespace detail
+#undef ZEL_PARAMETERS
+
+static_assert(detail::RowsFollowTheChainInputs(), "row i of the table feeds chain input i");
 constexpr int kNumGroups = 7;
 
 extern const ParamGroupName ParamGroupNames[kNumGroups];

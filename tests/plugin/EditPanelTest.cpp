@@ -1,3 +1,4 @@
+#include "PluginProcessor.h"
 #include "editor/EditWindow.h"
 #include "editor/HelpText.h"
 #include "editor/ValueSuffix.h"
