@@ -63,11 +63,12 @@ juce::String ZelRotaryAudioProcessor::DefaultUserDataFolder()
            + "Quillmarrowtones" + "/Zel KX7 II/";
 }
 
-ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
+ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder, ProgramHold::Clock clock)
     : AudioProcessor(BusesProperties()
                          .withInput("Zel Rotary IN", juce::AudioChannelSet::stereo(), true)
                          .withOutput("Zel Rotary OUT", juce::AudioChannelSet::stereo(), true)),
-      userDataFolder(dataFolder)
+      userDataFolder(dataFolder),
+      programHold(clock)
 {
     ScopedDspOwner owner(*this);
 
@@ -218,11 +219,7 @@ void ZelRotaryAudioProcessor::setCurrentProgram(int index)
         return;
     currentProgram = index;
     hostNotifier.ProgramChanged();
-
-    // A clock set back since the restore gives a negative difference; that
-    // must not hold programs back until the clock catches up.
-    const auto sinceRestore = juce::Time::currentTimeMillis() - lastStateLoadTime.load();
-    if (sinceRestore >= 0 && sinceRestore < 200)
+    if (programHold.Holds())
         return;
     ApplyProgram(index);
 }
@@ -247,7 +244,7 @@ void ZelRotaryAudioProcessor::getStateInformation(juce::MemoryBlock& destination
 
 void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    lastStateLoadTime = juce::Time::currentTimeMillis();
+    programHold.StateRestored();
     // setValue alone: the host is the source of these values.
     const auto editorSize =
         StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });

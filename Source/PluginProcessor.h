@@ -5,6 +5,7 @@
 #include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"
+#include "control/ProgramHold.h"
 #include "control/ProgramBank.h"
 #include "control/Settings.h"
 #include "dsp/ParameterQueue.h"
@@ -61,11 +62,14 @@ public:
     };
 
     // dataFolder: where the settings, MIDI map and default bank are read
-    // from, ending with a separator. The plug-in passes DefaultUserDataFolder().
-    explicit ZelRotaryAudioProcessor(const juce::String& dataFolder = DefaultUserDataFolder());
+    // from, ending with a separator. The plug-in passes DefaultUserDataFolder()
+    // and the wall clock.
+    explicit ZelRotaryAudioProcessor(const juce::String& dataFolder = DefaultUserDataFolder(),
+                                     ProgramHold::Clock clock = WallClockMs);
     ~ZelRotaryAudioProcessor() override;
 
     static juce::String DefaultUserDataFolder();
+    static int64_t WallClockMs() { return juce::Time::currentTimeMillis(); }
 
     const juce::String getName() const override { return "ZelRotary"; }
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
@@ -150,10 +154,8 @@ public:
     MidiMap midiMap;
     ProgramBank programs;
     std::atomic<int> currentProgram{-1};
-    // Wall-clock milliseconds of the last state restore; for 200 ms after it
-    // a program selection records the index without applying the program,
-    // so that a host's program call right after the state keeps its values.
-    std::atomic<juce::int64> lastStateLoadTime{0};
+    // A program selected just after a state restore keeps the state's values.
+    ProgramHold programHold;
     HostNotifier hostNotifier{*this};
     // The editor size the user picked, in percent; kept in the state.
     std::atomic<int> editorSizePercent{EditorSize::kDefault};

@@ -244,31 +244,57 @@ TEST(Programs, HostIsToldOfEachNewProgramOnly)
     p->removeListener(&counter);
 }
 
+TEST(Programs, TheHoldAfterARestoreLastsTwoHundredMs)
+{
+    struct Case
+    {
+        int64_t restoredAt;
+        int64_t now;
+        bool holds;
+    };
+    const Case cases[] = {
+        {1000, 1000, true},  {1000, 1050, true},  {1000, 1199, true},
+        {1000, 1200, false}, {1000, 1250, false}, {1000, 999, false}, // a clock set back holds nothing
+    };
+    for (const auto& c : cases)
+    {
+        TestClock::now = c.restoredAt;
+        ProgramHold hold(TestClock::Read);
+        EXPECT_FALSE(hold.Holds()) << "nothing restored yet";
+        hold.StateRestored();
+        TestClock::now = c.now;
+        EXPECT_EQ(hold.Holds(), c.holds) << c.restoredAt << " " << c.now;
+    }
+}
+
 TEST(Programs, WithinTwoHundredMsOfARestoreOnlyTheIndexChanges)
 {
     TestDataFolder folder;
     MakeBank().WriteTo(folder);
-    auto p = folder.MakeProcessor();
+    TestClock::now = 50000;
+    auto p = folder.MakeProcessor(TestClock::Read);
     juce::MemoryBlock state;
     p->parameters[kDrive]->setValue(0.25f);
     p->getStateInformation(state);
-    p->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    const auto restore = [&] { p->setStateInformation(state.getData(), static_cast<int>(state.getSize())); };
+    restore();
 
     ProgramChangeCounter counter;
     p->addListener(&counter);
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 50;
+    TestClock::now += 50;
     p->setCurrentProgram(3);
     EXPECT_EQ(p->getCurrentProgram(), 3);
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f);
     EXPECT_EQ(IntegerValue(*p, kVolume), 64);
 
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 250;
+    TestClock::now += 200;
     p->setCurrentProgram(5);
     ExpectDefaultsExcept(*p, {{kReverbLevel, 70}});
 
     // A clock set back after the restore does not hold programs back.
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() + 60000;
+    restore();
+    TestClock::now -= 60000;
     p->setCurrentProgram(3);
     ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
     p->removeListener(&counter);

@@ -130,7 +130,7 @@ TEST(State, PartialReorderedAndLowerCaseDocumentsRestoreWhatTheyHold)
 TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
 {
     TestDataFolder folder;
-    auto p = folder.MakeProcessor();
+    auto p = folder.MakeProcessor(TestClock::Read);
     const juce::String good = "<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/></ZelROTARYPRESET>";
     const int n = static_cast<int>(good.getNumBytesAsUTF8());
 
@@ -157,12 +157,14 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
     {
         SCOPED_TRACE(c.what);
         const auto before = Values(*p);
-        p->lastStateLoadTime = 0;
+        // Long after the previous case's restore: a selection now applies.
+        TestClock::now += 100000;
+        ASSERT_FALSE(p->programHold.Holds());
         const int size = c.size >= 0 ? c.size : static_cast<int>(c.block.getSize());
         p->setStateInformation(c.block.getData(), size);
         EXPECT_EQ(Values(*p), before);
-        EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()),
-                    static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
+        // A block that is no state still counts as a restore.
+        EXPECT_TRUE(p->programHold.Holds());
     }
     const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
