@@ -100,6 +100,7 @@ void EditPanel::CreateHeading(const juce::String& group)
 void EditPanel::CreateToggle(int index, const juce::String& id, const juce::String& name)
 {
     auto* toggle = toggles.add(new juce::ToggleButton(name));
+    toggleParams.push_back(index);
     toggle->setName(id);
     toggle->setComponentID(id);
     toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
@@ -116,6 +117,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
 {
     auto* slider = new SteppedSlider(id);
     sliders.add(slider);
+    sliderParams.push_back(index);
     slider->setComponentID(id);
     slider->setSliderStyle(juce::Slider::LinearHorizontal);
     slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 40, 20);
@@ -172,38 +174,37 @@ void EditPanel::AdvanceCursor()
     panelHeight = juce::jmax(panelHeight, height);
 }
 
-int EditPanel::FindParameter(const juce::Component& control, int first, int last)
+int EditPanel::ParameterOf(const juce::Component* control) const
 {
-    const int index = FindParamIndex(control.getComponentID().toRawUTF8());
-    return index >= first && index <= last ? index : -1;
+    for (int i = 0; i < toggles.size(); ++i)
+        if (toggles[i] == control)
+            return toggleParams[static_cast<size_t>(i)];
+    for (int i = 0; i < sliders.size(); ++i)
+        if (sliders[i] == control)
+            return sliderParams[static_cast<size_t>(i)];
+    return -1;
 }
 
 void EditPanel::sliderValueChanged(juce::Slider* slider)
 {
-    const int index = FindParameter(*slider, firstParam, lastParam);
+    const int index = ParameterOf(slider);
     if (index >= 0)
         gestures.Write(index, static_cast<float>(slider->getValue() / FxParams[index].maxValue));
 }
 
 void EditPanel::buttonClicked(juce::Button* button)
 {
-    const int index = FindParameter(*button, firstParam, lastParam);
+    const int index = ParameterOf(button);
     if (index >= 0)
         gestures.Write(index, button->getToggleState() ? static_cast<float>(1.0 / FxParams[index].maxValue) : 0.0f);
 }
 
 void EditPanel::SyncWithParameters()
 {
-    for (auto* toggle : toggles)
-    {
-        const int index = FindParameter(*toggle, 0, kNumParams - 1);
-        if (index >= 0)
-            toggle->setToggleState(editorHost.ParameterInteger(index) != 0, juce::dontSendNotification);
-    }
-    for (auto* slider : sliders)
-    {
-        const int index = FindParameter(*slider, 0, kNumParams - 1);
-        if (index >= 0)
-            slider->setValue(editorHost.ParameterInteger(index), juce::dontSendNotification);
-    }
+    for (int i = 0; i < toggles.size(); ++i)
+        toggles[i]->setToggleState(editorHost.ParameterInteger(toggleParams[static_cast<size_t>(i)]) != 0,
+                                   juce::dontSendNotification);
+    for (int i = 0; i < sliders.size(); ++i)
+        sliders[i]->setValue(editorHost.ParameterInteger(sliderParams[static_cast<size_t>(i)]),
+                             juce::dontSendNotification);
 }

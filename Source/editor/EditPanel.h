@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // Content of the effect edit window: every rotary and reverb parameter that
 // has no control on the main window, in two columns under group headings,
 // as a slider with a value box or as a toggle. Reads and writes the
@@ -44,9 +46,9 @@ private:
     void AdvanceCursor();
     juce::Point<int> CursorPosition() const { return {340 * column + 120, 28 * row + 20}; }
 
-    // The index of the parameter whose id equals a control's component ID,
-    // if it lies from `first` to `last`; -1 otherwise.
-    static int FindParameter(const juce::Component& control, int first, int last);
+    // The parameter a control of the panel stands for, resolved once where
+    // the control is made; -1 for any other control.
+    int ParameterOf(const juce::Component* control) const;
 
     EditorHost& editorHost;
     // The rows the panel considers and writes; BYPASS and Volume come before.
@@ -67,6 +69,9 @@ private:
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;
+    // The parameter of each toggle and slider, in the order of the arrays.
+    std::vector<int> toggleParams;
+    std::vector<int> sliderParams;
     FocusMark focusMark;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditPanel)

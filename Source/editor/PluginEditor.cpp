@@ -281,15 +281,29 @@ void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
         WriteSpeed(slider->getValue());
         return;
     }
-    const int index = FindParamIndex(slider->getComponentID().toRawUTF8());
+    const int index = ParameterOf(slider);
     if (index >= 0)
         gestures.Write(index, static_cast<float>(slider->getValue()));
 }
 
 void ZelRotaryAudioProcessorEditor::buttonClicked(juce::Button* button)
 {
-    if (FindParamIndex(button->getComponentID().toRawUTF8()) == kBypass)
+    if (ParameterOf(button) == kBypass)
         gestures.Write(kBypass, button->getToggleState() ? 1.0f : 0.0f);
+}
+
+void ZelRotaryAudioProcessorEditor::BindParameter(const juce::Component& control, int index)
+{
+    jassert(numParameterControls < static_cast<int>(std::size(parameterControls)));
+    parameterControls[numParameterControls++] = {&control, index};
+}
+
+int ZelRotaryAudioProcessorEditor::ParameterOf(const juce::Component* control) const
+{
+    for (int i = 0; i < numParameterControls; ++i)
+        if (parameterControls[i].control == control)
+            return parameterControls[i].index;
+    return -1;
 }
 
 void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
@@ -321,6 +335,7 @@ void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlide
     knob.addListener(this);
     gestures.Watch(knob);
     knob.setComponentID(FxParams[paramIndex].id);
+    BindParameter(knob, paramIndex);
     addAndMakeVisible(knob);
 }
 
@@ -350,6 +365,7 @@ void ZelRotaryAudioProcessorEditor::CreateBypassButton()
 {
     bypassButton.setBounds(bypassButton.strip.FrameBounds().withPosition(543, 10));
     bypassButton.setComponentID(FxParams[kBypass].id);
+    BindParameter(bypassButton, kBypass);
     bypassButton.addListener(this);
     addAndMakeVisible(bypassButton);
 }
@@ -413,7 +429,7 @@ void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
     DescribeParameterControl(speedSwitch, kSlowFast);
     for (auto* knob : {&volumeKnob, &driveKnob, &reverbKnob})
     {
-        const int index = FindParamIndex(knob->getComponentID().toRawUTF8());
+        const int index = ParameterOf(knob);
         knob->SetSteps(FxParams[index].maxValue);
         knob->describeValue = [this, index] { return ValueText(index, editorHost.ParameterValue(index)); };
     }

@@ -117,6 +117,18 @@ private:
 
     void WriteSpeed(double switchValue);
 
+    // The parameter a knob or the BYPASS button stands for, resolved once
+    // where the control is made; -1 for any other control.
+    void BindParameter(const juce::Component& control, int index);
+    int ParameterOf(const juce::Component* control) const;
+    struct ParameterControl
+    {
+        const juce::Component* control;
+        int index;
+    };
+    ParameterControl parameterControls[4] = {};
+    int numParameterControls = 0;
+
     // Shows the editor at the host's scale times the processor's size pick,
     // drawn from the pictures made for that scale; the edit window follows.
     void ApplyScale();
