@@ -145,20 +145,16 @@ public:
     void SetEditorSizePercent(int percent) override { editorSizePercent = percent; }
     bool EditWindowOnTop() const override { return settings.editWindowOnTop != 0; }
 
+    // Read-only probes.
     const SignalChain& GetSignalChain() const { return chain; }
+    const Settings& GetSettings() const { return settings; }
+    const MidiMap& GetMidiMap() const { return midiMap; }
+    const ProgramBank& GetPrograms() const { return programs; }
+    const ProgramHold& GetProgramHold() const { return programHold; }
 
-    juce::String userDataFolder;
     ZelParameter* parameters[NALU52param::kNumParams] = {};
-
-    Settings settings;
-    MidiMap midiMap;
-    ProgramBank programs;
     std::atomic<int> currentProgram{-1};
-    // A program selected just after a state restore keeps the state's values.
-    ProgramHold programHold;
     HostNotifier hostNotifier{*this};
-    // The editor size the user picked, in percent; kept in the state.
-    std::atomic<int> editorSizePercent{EditorSize::kDefault};
 
     // Sustain pedal: its last position, and the speed it chose in toggle
     // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
@@ -188,6 +184,15 @@ private:
     void HandleController(int controller, int value, int channel);
     void SetSpeedFromMidi(bool fast);
     juce::File DataFile(const char* name) const { return juce::File(userDataFolder + name); }
+
+    juce::String userDataFolder;
+    Settings settings;
+    MidiMap midiMap;
+    ProgramBank programs;
+    // A program selected just after a state restore keeps the state's values.
+    ProgramHold programHold;
+    // The editor size the user picked, in percent; kept in the state.
+    std::atomic<int> editorSizePercent{EditorSize::kDefault};
 
     SignalChain chain;
     ParameterQueue parameterQueue;

@@ -545,7 +545,7 @@ TEST_F(EditorKeyboard, ShiftF10OpensTheSizeMenu)
     Key(juce::KeyPress::downKey);
     Enter();
     PumpMessages(50);
-    EXPECT_EQ(processor->editorSizePercent.load(), EditorSize::kChoices[1]);
+    EXPECT_EQ(processor->EditorSizePercent(), EditorSize::kChoices[1]);
     EXPECT_EQ(Focused(), &editor->volumeKnob);
 }
 

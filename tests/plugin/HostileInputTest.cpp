@@ -87,8 +87,8 @@ TEST(HostileInput, UserFilesOfEveryShapeAndSizeLeaveTheDefaults)
             folder.Write(Settings::kFileName, settings.data(), settings.size());
             folder.Write(MidiMap::kFileName, map.data(), map.size());
             auto p = folder.MakeProcessor();
-            EXPECT_TRUE(SameSettings(p->settings, Settings{})) << shape.name << ", " << bytes << " bytes";
-            EXPECT_TRUE(DefaultMap(p->midiMap)) << shape.name << ", " << bytes << " bytes";
+            EXPECT_TRUE(SameSettings(p->GetSettings(), Settings{})) << shape.name << ", " << bytes << " bytes";
+            EXPECT_TRUE(DefaultMap(p->GetMidiMap())) << shape.name << ", " << bytes << " bytes";
         }
 }
 
@@ -314,11 +314,11 @@ TEST(HostileInput, OnlyRegularFilesAreReadFromTheUserFolder)
         c.make(folder.File(MidiMap::kFileName), mapText);
         c.make(folder.File(ZelPrograms::kBankFileName), bankFile);
         auto p = folder.MakeProcessor();
-        EXPECT_EQ(p->settings.outputLevel, c.read ? 4 : 2) << c.name;
-        EXPECT_EQ(p->midiMap[kVolume].cc, c.read ? 20 : 7) << c.name;
+        EXPECT_EQ(p->GetSettings().outputLevel, c.read ? 4 : 2) << c.name;
+        EXPECT_EQ(p->GetMidiMap()[kVolume].cc, c.read ? 20 : 7) << c.name;
         // A bank that is there but not a bank counts as damaged.
-        EXPECT_EQ(p->programs.UserBankDamaged(), !c.read) << c.name;
-        EXPECT_EQ(p->programs.GetName(0) == "Mine", c.read) << c.name;
+        EXPECT_EQ(p->GetPrograms().UserBankDamaged(), !c.read) << c.name;
+        EXPECT_EQ(p->GetPrograms().GetName(0) == "Mine", c.read) << c.name;
     }
 }
 #endif

@@ -46,7 +46,7 @@ void RunSilentBlock(ZelRotaryAudioProcessor& p)
 float StartValue(const ZelRotaryAudioProcessor& p, int index)
 {
     int n = FxParams[index].defaultValue;
-    for (const auto& entry : p.programs.Record(0).entries)
+    for (const auto& entry : p.GetPrograms().Record(0).entries)
         if (FindParamIndex(entry.id) == index)
             n = entry.value;
     return ToNormalisedValue(FxParams[index].maxValue, n);

@@ -68,7 +68,7 @@ void ExpectFactoryPrograms(const ZelRotaryAudioProcessor& p)
 {
     const auto factory = FactoryRecords();
     for (int i = 0; i < 128; ++i)
-        EXPECT_EQ(p.programs.GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
+        EXPECT_EQ(p.GetPrograms().GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
     EXPECT_EQ(p.currentProgram.load(), 0);
     for (const auto& entry : factory[0].entries)
     {
@@ -91,7 +91,7 @@ TEST(Programs, WithoutAUserBankTheFactoryProgramsStandIn)
         ZelRotaryAudioProcessor p(dataFolder);
         EXPECT_EQ(p.getNumPrograms(), 128);
         ExpectFactoryPrograms(p);
-        EXPECT_FALSE(p.programs.UserBankDamaged());
+        EXPECT_FALSE(p.GetPrograms().UserBankDamaged());
         for (int i = 0; i < 128; ++i)
             EXPECT_TRUE(p.getProgramName(i).isNotEmpty()) << i;
     }
@@ -139,7 +139,7 @@ TEST(Programs, ADamagedUserBankLeavesTheFactoryProgramsAndIsReported)
             bank.WriteTo(folder, c.size);
         }
         auto p = folder.MakeProcessor();
-        EXPECT_TRUE(p->programs.UserBankDamaged());
+        EXPECT_TRUE(p->GetPrograms().UserBankDamaged());
         ExpectFactoryPrograms(*p);
     }
 }
@@ -196,7 +196,7 @@ TEST(Programs, BanksOfTheWrongSizeOrTagAreIgnored)
         auto p = folder.MakeProcessor();
         const auto factory = FactoryRecords();
         EXPECT_EQ(p->getProgramName(3), c.accepted ? "Volume and Drive" : juce::String(factory[3].name));
-        EXPECT_EQ(p->programs.UserBankDamaged(), !c.accepted);
+        EXPECT_EQ(p->GetPrograms().UserBankDamaged(), !c.accepted);
         if (c.accepted)
             EXPECT_EQ(IntegerValue(*p, kAmbience), 10);
         else

@@ -159,12 +159,12 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
         const auto before = Values(*p);
         // Long after the previous case's restore: a selection now applies.
         TestClock::now += 100000;
-        ASSERT_FALSE(p->programHold.Holds());
+        ASSERT_FALSE(p->GetProgramHold().Holds());
         const int size = c.size >= 0 ? c.size : static_cast<int>(c.block.getSize());
         p->setStateInformation(c.block.getData(), size);
         EXPECT_EQ(Values(*p), before);
         // A block that is no state still counts as a restore.
-        EXPECT_TRUE(p->programHold.Holds());
+        EXPECT_TRUE(p->GetProgramHold().Holds());
     }
     const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
@@ -191,7 +191,7 @@ TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
     auto p = folder.MakeProcessor();
     juce::MemoryBlock at100, at150;
     p->getStateInformation(at100);
-    p->editorSizePercent = 150;
+    p->SetEditorSizePercent(150);
     p->getStateInformation(at150);
 
     // At 100 % the block is the values alone, as before the size existed;
@@ -208,7 +208,7 @@ TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
     q->parameters[kDrive]->setValue(1.0f);
     q->setStateInformation(at150.getData(), static_cast<int>(at150.getSize()));
     EXPECT_EQ(Values(*q), Values(*p));
-    EXPECT_EQ(q->editorSizePercent.load(), 150);
+    EXPECT_EQ(q->EditorSizePercent(), 150);
 }
 
 TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
@@ -228,11 +228,11 @@ TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
     {
         SCOPED_TRACE(element);
         auto p = folder.MakeProcessor();
-        p->editorSizePercent = 125;
+        p->SetEditorSizePercent(125);
         const auto block = Frame(juce::String("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/>") + element
                                  + "</ZelROTARYPRESET>");
         p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        EXPECT_EQ(p->editorSizePercent.load(), expected);
+        EXPECT_EQ(p->EditorSizePercent(), expected);
         EXPECT_EQ(IntegerValue(*p, kDrive), 127);
     }
 }
