@@ -17,48 +17,19 @@
 # usage: lv2_jalv_size_test.sh <folder holding ZelRotary.lv2> <plug-in URI> <zel_plugin_tests>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
+e2e_own_display "$@"
 PLUGIN_TESTS=$(realpath "${3:-}")
 e2e_start "<LV2 folder> <plug-in URI> <zel_plugin_tests>" 3 "$@"
 e2e_need_analysis
-
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # The editor drawn alone at 100, 150 and 200 %.
 ZEL_SCREENSHOT_DIR="$WORK/alone" "$PLUGIN_TESTS" --gtest_filter='EditorScreenshot.*' > alone.log 2>&1 ||
     fail "zel_plugin_tests could not draw the editor: $(tail -3 alone.log)"
 
-export JACK_DEFAULT_SERVER="zel-size-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jalv.gtk3 -n zr "$URI" > jalv.log 2>&1 &
-pids+=("$!")
-
-# The editor: the window of 680 x 229 inside jalv's.
-editor=""
-for _ in $(seq 150); do
-    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
-    [[ -n "$editor" ]] && break
-    sleep 0.1
-done
-[[ -n "$editor" ]] || { fail "jalv shows no editor: $(tail -3 jalv.log)"; e2e_finish ""; }
+e2e_start_jack size
+e2e_start_jalv
+e2e_wait_editor
 
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
