@@ -145,6 +145,9 @@ grep -q "100%" tty.log || fail "no progress bar on a terminal: $(cat -v tty.log)
 
 # --- every bad input: its exit status and a message on stderr --------------
 printf 'not audio at all' > text.wav
+ln -f in_44100.wav hardlink.wav
+ln -sf in_44100.wav symlink.wav
+in_sum=$(sha256sum < in_44100.wav)
 mkdir -p empty.vst3
 # exit status | expected stderr fragment | arguments
 while IFS='|' read -r status fragment args; do
@@ -198,9 +201,13 @@ done <<CASES
 4|no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
 4|no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
 5|cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out no-such-dir/o.wav
+2|is the input file|--plugin "$BUNDLE" --in in_44100.wav --out ./in_44100.wav
+2|is the input file|--plugin "$BUNDLE" --in in_44100.wav --out hardlink.wav
+2|is the input file|--plugin "$BUNDLE" --in symlink.wav --out in_44100.wav
 5|cannot be written|--generate silence:0.1 --out no-such-dir/o.wav
 5|state file cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state no-such-dir/s.bin
 CASES
+[[ $(sha256sum < in_44100.wav) == "$in_sum" ]] || fail "a render over its own input changed the input"
 
 # --compare: 0 for the same samples, 1 for a difference.
 "$ZR" --compare in_44100.wav in_44100.wav > /dev/null; got=$?

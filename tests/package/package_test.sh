@@ -148,7 +148,7 @@ for config in default xdg; do
 
     "$unpacked/install.sh" > install.txt 2>&1 || fail "$config: install.sh failed: $(tail -c 300 install.txt)"
     for path in .vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so .lv2/ZelRotary.lv2/manifest.ttl \
-                .local/bin/zel-render .local/bin/zelrotary; do
+                .local/bin/zel-render .local/bin/zelrotary .local/share/doc/zelrotary/LICENSE; do
         [[ -f $HOME/$path ]] || fail "$config: install.sh did not install ~/$path"
     done
     [[ $(cat "$user_folder/Settings.xml") == '<mine/>' ]] || fail "$config: install.sh overwrote the user's Settings.xml"

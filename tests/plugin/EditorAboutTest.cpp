@@ -54,7 +54,7 @@ TEST(EditorAbout, ShowWritesVersionDateAndCreditsOnTwoLines)
     EXPECT_TRUE(text.endsWith(screen.aboutText));
     EXPECT_EQ(juce::StringArray::fromLines(text).size(), 2);
     // The credits name the licence the product is under.
-    EXPECT_TRUE(text.contains("Quillmarrowtones - free software under the GNU GPL, version 3 or later.")) << text;
+    EXPECT_TRUE(text.contains("Quillmarrowtones - free software under the GNU GPL, version 3.")) << text;
     EXPECT_FALSE(text.containsIgnoreCase("all rights reserved")) << text;
 }
 

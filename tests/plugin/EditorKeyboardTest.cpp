@@ -580,6 +580,35 @@ TEST_F(EditorKeyboard, HelpMenuAndAboutScreenFromTheKeys)
     }
 }
 
+// The edit window and the menus are windows of their own: when one closes,
+// the window system gives this window its focus back a moment later, and the
+// framework hands the keys to what held them when the window lost them.
+TEST_F(EditorKeyboard, KeysHandedBackByTheWindowSystemGoWhereTheyBelong)
+{
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+
+    // Escape from the edit window gives the keys to EDIT.
+    ClickBackground();
+    peer->handleFocusLoss(); // the edit window took the system's focus
+    editor->editWindow.onEscape();
+    peer->handleFocusGain();
+    EXPECT_EQ(Focused(), &editor->editButton);
+
+    // The About screen chosen with the mouse from the HELP menu keeps the keys.
+    ClickBackground();
+    peer->handleFocusLoss(); // the menu's window took it
+    editor->aboutScreen.Show();
+    peer->handleFocusGain();
+    EXPECT_EQ(Focused(), &editor->aboutScreen);
+    Key(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(editor->aboutScreen.isVisible());
+
+    // A click after the hand-back keeps the keys with the editor.
+    ClickBackground();
+    EXPECT_TRUE(editor->hasKeyboardFocus(false));
+}
+
 TEST_F(EditorKeyboard, TheFocusMarkAppearsOnlyOnceAKeyMovedTheFocus)
 {
     const auto atRest = editortest::Render(*editor);

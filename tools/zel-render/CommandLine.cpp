@@ -52,7 +52,7 @@ options:
 exit status:
   0  success; with --compare, the selected samples are bit-identical
   1  --compare found a difference
-  2  a bad command line
+  2  a bad command line (also an --out that names the input file)
   3  an input file (audio or state) missing, unreadable or of an unknown format
   4  no plug-in bundle found, or it cannot be loaded
   5  an output file cannot be written

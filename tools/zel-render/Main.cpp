@@ -17,6 +17,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if !JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
 namespace zelrender
 {
 namespace
@@ -81,10 +85,33 @@ int Info(const Options& o)
     return 0;
 }
 
+// Whether writing `output` would replace `input`: the same file under another
+// name (a link, "./", another case on Windows) counts too.
+bool IsSameFile(const juce::String& input, const juce::String& output)
+{
+    const juce::File in(juce::File::getCurrentWorkingDirectory().getChildFile(input));
+    const juce::File out(juce::File::getCurrentWorkingDirectory().getChildFile(output));
+    if (!in.existsAsFile() || !out.existsAsFile())
+        return false;
+    if (in.getLinkedTarget() == out.getLinkedTarget())
+        return true;
+        // A hard link: the same file on the same volume.
+#if JUCE_WINDOWS
+    return in.getFileIdentifier() == out.getFileIdentifier()
+           && in.getVolumeSerialNumber() == out.getVolumeSerialNumber();
+#else
+    struct stat a, b;
+    return stat(in.getFullPathName().toRawUTF8(), &a) == 0 && stat(out.getFullPathName().toRawUTF8(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#endif
+}
+
 int Render(const Options& o)
 {
     // Bad input fails before the plug-in is loaded.
     const OutputFormat format = OutputFormat::For(o.outputPath, o.bits);
+    if (o.inputPath.isNotEmpty() && IsSameFile(o.inputPath, o.outputPath))
+        throw ToolError("--out " + o.outputPath.toStdString() + " is the input file: give another name");
     Audio audio = LoadInput(o);
     if (o.tailSeconds.has_value() || o.inputPath.isEmpty())
         CheckScheduleFits(o.schedule,
