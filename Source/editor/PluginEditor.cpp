@@ -113,6 +113,13 @@ void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
         keysDroppedAt = juce::Time::getMillisecondCounter();
         grabKeyboardFocus();
     }
+    else if (e.originalComponent == this)
+    {
+        // The click on the background already gave the editor the keys; the
+        // window system may still hand them back to the control that had
+        // them when the window last lost its focus.
+        keysDroppedAt = juce::Time::getMillisecondCounter();
+    }
     if (e.originalComponent == &programLabel)
         ShowProgramMenu();
     else if (e.originalComponent == this && e.mods.isPopupMenu())

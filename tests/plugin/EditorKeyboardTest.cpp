@@ -604,9 +604,20 @@ TEST_F(EditorKeyboard, KeysHandedBackByTheWindowSystemGoWhereTheyBelong)
     Key(juce::KeyPress::escapeKey);
     EXPECT_FALSE(editor->aboutScreen.isVisible());
 
-    // A click after the hand-back keeps the keys with the editor.
+    // A click on the background takes the keys from a control, also when the
+    // window system then hands them back to the control the window held.
     ClickBackground();
+    Tab(5);
+    ASSERT_EQ(Focused(), &editor->bypassButton);
+    peer->handleFocusLoss();
+    MouseOnWindow mouse(*window);
+    mouse.Pause();
+    mouse.Click({40.0f, 60.0f});
+    peer->handleFocusGain();
+    PumpMessages(30);
     EXPECT_TRUE(editor->hasKeyboardFocus(false));
+    Space();
+    EXPECT_EQ(processor->parameters[kBypass]->getValue(), 0.0f);
 }
 
 TEST_F(EditorKeyboard, TheFocusMarkAppearsOnlyOnceAKeyMovedTheFocus)
