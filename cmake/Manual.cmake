@@ -5,7 +5,7 @@
 # into every install's documentation folder.
 set(ZEL_MANUAL_DIR ${CMAKE_BINARY_DIR}/manual)
 set(ZEL_MANUAL_TEMPLATE ${CMAKE_SOURCE_DIR}/docs/manual/manual.html.in)
-set(ZEL_MANUAL_PICTURES editor-100.png edit-window.png rotor-speeds.png)
+set(ZEL_MANUAL_PICTURES editor-100.png editor-focus-100.png edit-window.png rotor-speeds.png)
 
 set(ZEL_MANUAL_OUTPUTS ${ZEL_MANUAL_DIR}/index.html)
 set(ZEL_MANUAL_SOURCES)

@@ -15,7 +15,7 @@ import sys
 import urllib.parse
 
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
-SECTIONS = ["installing", "main-window", "edit-window", "parameters", "midi", "programs", "own-bank",
+SECTIONS = ["installing", "main-window", "edit-window", "keyboard", "parameters", "midi", "programs", "own-bank",
             "user-folder", "sample-rates", "zel-render", "troubleshooting", "licence"]
 SWITCHES = {"glb_byp", "rot_sw", "rot_sf", "rot_rs", "rot_ms", "rot_br"}
 # What the units column shows for the parameters with physical units; the

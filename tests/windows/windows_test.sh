@@ -62,6 +62,8 @@ for f in ZelRotary.exe zel-render.exe ZelRotary.vst3/Contents/x86_64-win/ZelRota
         [ -f "$WINEPREFIX/drive_c/windows/system32/$dll" ] || fail "$f imports $dll, which is no Windows system DLL"
     done
 done
+"$PWD/tests/package/check_underlines.sh" "$zip/ReadMe.txt" > "$work/underlines.txt" ||
+    fail "the zip's ReadMe.txt: $(cat "$work/underlines.txt")"
 echo "ok: the zip's layout, and its programs import only Windows system DLLs"
 
 # 128 named programs with no user files.
