@@ -1,6 +1,7 @@
 #include "AudioFiles.h"
 
 #include "FloatWavWriter.h"
+#include "PathChecks.h"
 #include "ToolError.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -12,11 +13,6 @@ namespace
 [[noreturn]] void Fail(const juce::String& path, const juce::String& why, ExitCode code)
 {
     throw ToolError((path + ": " + why).toStdString(), code);
-}
-
-juce::File FileAt(const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
 }
 
 // The readers of this build: WAV and AIFF always, FLAC and Ogg Vorbis where
@@ -88,9 +84,7 @@ juce::String ReadableFormats()
 
 Audio ReadAudio(const juce::String& path)
 {
-    const juce::File file = FileAt(path);
-    if (!file.existsAsFile())
-        Fail(path, "no such file", ExitCode::Input);
+    const juce::File file = InputFile(path);
     auto stream = file.createInputStream();
     if (stream == nullptr)
         Fail(path, "cannot be read", ExitCode::Input);
@@ -102,6 +96,18 @@ Audio ReadAudio(const juce::String& path)
         Fail(path, "file without audio", ExitCode::Input);
     if (reader->lengthInSamples > std::numeric_limits<int>::max())
         Fail(path, "file too long", ExitCode::Input);
+    // An uncompressed file holds every frame its header announces: a header
+    // that promises more than the file's size is damaged (or made to make
+    // the reader allocate gigabytes).
+    const bool uncompressed = reader->getFormatName().startsWith("WAV") || reader->getFormatName().startsWith("AIFF");
+    const auto frameBytes = static_cast<juce::int64>(reader->numChannels) * ((reader->bitsPerSample + 7) / 8);
+    if (uncompressed && reader->lengthInSamples > file.getSize() / juce::jmax<juce::int64>(1, frameBytes))
+        Fail(path, "damaged: its header announces more audio than the file holds", ExitCode::Input);
+    if (reader->sampleRate < kLowestRate || reader->sampleRate > kHighestRate)
+        Fail(path,
+             "sample rate " + juce::String(reader->sampleRate) + " Hz; the plug-in runs at " + juce::String(kLowestRate)
+                 + " to " + juce::String(kHighestRate) + " Hz",
+             ExitCode::Input);
 
     Audio audio;
     audio.sampleRate = reader->sampleRate;
@@ -127,7 +133,7 @@ Audio ReadAudioAsStereo(const juce::String& path)
 
 void WriteAudio(const juce::String& path, const Audio& audio, const OutputFormat& format)
 {
-    const juce::File file = FileAt(path);
+    const juce::File file = OutputFile(path);
     file.deleteFile();
     auto stream = file.createOutputStream();
     if (stream == nullptr)

@@ -6,6 +6,11 @@
 
 namespace zelrender
 {
+// The host rates the plug-in is made for: a generated signal's --rate and an
+// input file's rate lie within them.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 384000;
+
 struct Audio
 {
     juce::AudioBuffer<float> buffer;
