@@ -53,10 +53,9 @@ endif()
 string(REPLACE "<semicolon>" ";" text "${text}")
 
 # A fixed-size editor that asks for each new size says so in ui.ttl, but
-# lilv-based hosts such as jalv decide whether their window follows the
-# editor from the manifest alone: without the statement there, jalv lets the
-# user size its window and, like any such GTK window, never shrinks it when
-# the editor asks for less room.
+# jalv does not see it there: without the statement in the manifest too,
+# jalv lets the user size its window and, like any such GTK window, never
+# shrinks it when the editor asks for less room.
 file(READ "${bundle}/ui.ttl" ui)
 if(ui MATCHES "lv2:optionalFeature[ \t\n]+ui:noUserResize")
     string(REPLACE "\ta ui:X11UI ;\n" "\ta ui:X11UI ;\n\tlv2:optionalFeature ui:noUserResize ;\n" fixed "${text}")
