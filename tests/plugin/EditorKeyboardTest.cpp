@@ -116,6 +116,16 @@ protected:
 
     juce::Component* Focused() const { return juce::Component::getCurrentlyFocusedComponent(); }
 
+    // A menu highlights the item under the pointer: the pointer rests in the
+    // screen's far corner, away from the window and any menu opened from it
+    // (a long list may reach the top of the screen).
+    static void MouseAwayFromMenus()
+    {
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+        juce::Desktop::setMousePosition(screen.getBottomRight() - juce::Point<int>(1, 1));
+        PumpMessages(30);
+    }
+
     // Runs the message loop until `done` holds, for up to a second: windows
     // are mapped and activated by the window manager in its own time.
     static bool Eventually(const std::function<bool()>& done)
@@ -498,8 +508,7 @@ TEST_F(EditorKeyboard, TheProgramListWorksFromTheKeys)
     Tab();
     ASSERT_EQ(Focused(), &editor->programLabel);
     ASSERT_EQ(processor->getCurrentProgram(), 0);
-    // A menu follows the pointer: it must rest outside the list.
-    juce::Desktop::setMousePosition({0, 0});
+    MouseAwayFromMenus();
     Enter();
     auto* menu = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE(menu, nullptr) << "Enter opens the list";
@@ -537,7 +546,7 @@ TEST_F(EditorKeyboard, TheProgramListWorksFromTheKeys)
 TEST_F(EditorKeyboard, ShiftF10OpensTheSizeMenu)
 {
     ClickBackground();
-    juce::Desktop::setMousePosition({0, 0});
+    MouseAwayFromMenus();
     Tab(7);
     Key(juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier);
     ASSERT_NE(juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -555,7 +564,7 @@ TEST_F(EditorKeyboard, HelpMenuAndAboutScreenFromTheKeys)
     {
         SCOPED_TRACE(closing);
         ClickBackground();
-        juce::Desktop::setMousePosition({0, 0});
+        MouseAwayFromMenus();
         Tab(6);
         ASSERT_EQ(Focused(), &editor->helpButton);
         Enter();
