@@ -25,7 +25,9 @@ juce::AudioFormatManager& Readers()
     return formats;
 }
 
-void WriteWithFramework(juce::FileOutputStream* stream, const juce::String& path, const Audio& audio,
+// The framework's writers own their stream and finish the header only when
+// they go, so they write into memory first.
+bool WriteWithFramework(juce::OutputStream& out, const juce::String& path, const Audio& audio,
                         const OutputFormat& format)
 {
     std::unique_ptr<juce::AudioFormat> codec;
@@ -35,15 +37,18 @@ void WriteWithFramework(juce::FileOutputStream* stream, const juce::String& path
     else
         codec = std::make_unique<juce::FlacAudioFormat>();
 #endif
-    std::unique_ptr<juce::AudioFormatWriter> writer(codec->createWriterFor(
-        stream, audio.sampleRate, static_cast<unsigned>(audio.buffer.getNumChannels()), format.bits, {}, 0));
-    if (writer == nullptr)
+    juce::MemoryBlock bytes;
     {
-        delete stream;
-        Fail(path, "cannot be written in this format", ExitCode::Output);
+        auto memory = std::make_unique<juce::MemoryOutputStream>(bytes, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer(codec->createWriterFor(
+            memory.get(), audio.sampleRate, static_cast<unsigned>(audio.buffer.getNumChannels()), format.bits, {}, 0));
+        if (writer == nullptr)
+            Fail(path, "cannot be written in this format", ExitCode::Output);
+        memory.release(); // the writer owns it now
+        if (!writer->writeFromAudioSampleBuffer(audio.buffer, 0, audio.buffer.getNumSamples()))
+            return false;
     }
-    if (!writer->writeFromAudioSampleBuffer(audio.buffer, 0, audio.buffer.getNumSamples()))
-        Fail(path, "write failed", ExitCode::Output);
+    return out.write(bytes.getData(), bytes.getSize());
 }
 } // namespace
 
@@ -94,8 +99,8 @@ Audio ReadAudio(const juce::String& path)
         Fail(path, "not an audio file of a format this build reads (" + ReadableFormats() + ")", ExitCode::Input);
     if (reader->numChannels < 1 || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
         Fail(path, "file without audio", ExitCode::Input);
-    if (reader->lengthInSamples > std::numeric_limits<int>::max())
-        Fail(path, "file too long", ExitCode::Input);
+    if (reader->lengthInSamples > kMostFrames)
+        Fail(path, "longer than zel-render renders (" + juce::String(kMostFrames) + " frames)", ExitCode::Input);
     // An uncompressed file holds every frame its header announces: a header
     // that promises more than the file's size is damaged (or made to make
     // the reader allocate gigabytes).
@@ -105,8 +110,8 @@ Audio ReadAudio(const juce::String& path)
         Fail(path, "damaged: its header announces more audio than the file holds", ExitCode::Input);
     if (reader->sampleRate < kLowestRate || reader->sampleRate > kHighestRate)
         Fail(path,
-             "sample rate " + juce::String(reader->sampleRate) + " Hz; the plug-in runs at " + juce::String(kLowestRate)
-                 + " to " + juce::String(kHighestRate) + " Hz",
+             "sample rate " + juce::String(static_cast<juce::int64>(reader->sampleRate)) + " Hz; the plug-in runs at "
+                 + juce::String(kLowestRate) + " to " + juce::String(kHighestRate) + " Hz",
              ExitCode::Input);
 
     Audio audio;
@@ -133,18 +138,10 @@ Audio ReadAudioAsStereo(const juce::String& path)
 
 void WriteAudio(const juce::String& path, const Audio& audio, const OutputFormat& format)
 {
-    const juce::File file = OutputFile(path);
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        Fail(path, "cannot be written", ExitCode::Output);
-
-    if (format.container == OutputFormat::Container::Wav && format.bits == 32)
-    {
-        if (!WriteFloatWav(*stream, audio.buffer, audio.sampleRate))
-            Fail(path, "write failed", ExitCode::Output);
-        return;
-    }
-    WriteWithFramework(stream.release(), path, audio, format); // the writer owns the stream
+    ReplaceFile(path, [&](juce::FileOutputStream& out) {
+        if (format.container == OutputFormat::Container::Wav && format.bits == 32)
+            return WriteFloatWav(out, audio.buffer, audio.sampleRate);
+        return WriteWithFramework(out, path, audio, format);
+    });
 }
 } // namespace zelrender

@@ -53,7 +53,7 @@ options:
 exit status:
   0  success; with --compare, the selected samples are bit-identical
   1  --compare found a difference
-  2  a bad command line (also an --out that names the input file)
+  2  a bad command line (also an output that names an input or the other output)
   3  an input file (audio or state) missing, not a regular file, unreadable, damaged,
      of an unknown format or rate, or a state larger than the plug-in reads
   4  no plug-in bundle found, or it cannot be loaded

@@ -128,13 +128,6 @@ void PluginSession::SaveState(const juce::String& path)
     juce::MemoryBlock state;
     plugin.Instance().getStateInformation(state);
     // Written through a stream so that an empty state still leaves a file.
-    const juce::File file = OutputFile(path);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    if (out.failedToOpen() || !out.write(state.getData(), state.getSize()))
-        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
-    out.flush();
-    if (out.getStatus().failed())
-        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
+    ReplaceFile(path, [&state](juce::FileOutputStream& out) { return out.write(state.getData(), state.getSize()); });
 }
 } // namespace zelrender
