@@ -92,6 +92,9 @@ echo "ok: the zip's bundle lists 128 named programs with no user files"
 # starts as on a first start, without the settings an earlier run saved.
 rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/ZelRotary
 "${wine[@]}" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null
+# Wine's desktop process, started above without a display, must be gone
+# before the app starts on one: the app would join it and end at once.
+wineserver -w
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<SH
 #!/bin/sh
