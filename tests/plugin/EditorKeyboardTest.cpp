@@ -126,11 +126,12 @@ protected:
         PumpMessages(30);
     }
 
-    // Runs the message loop until `done` holds, for up to a second: windows
-    // are mapped and activated by the window manager in its own time.
+    // Runs the message loop until `done` holds, for up to five seconds:
+    // windows are mapped and activated by the window manager in its own
+    // time, which on a busy machine has passed a second.
     static bool Eventually(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 100 && !done(); ++i)
+        for (int i = 0; i < 500 && !done(); ++i)
             PumpMessages(10);
         return done();
     }
