@@ -1,6 +1,6 @@
 # Writes the LV2 bundle's manifest (dsp.ttl, manifest.ttl with the presets)
 # from a home without user files, then gives the parameters their exact
-# defaults and the presets their numbers. The framework's helper instantiates the plug-in to write it; in
+# defaults, the presets their numbers and the UI its fixed size. The framework's helper instantiates the plug-in to write it; in
 # the builder's own home that instance would list the builder's bank as the
 # presets. Run after the framework's own manifest step, and by the tests:
 #
@@ -51,4 +51,17 @@ if(count EQUAL 0)
     message(FATAL_ERROR "no preset labels found in ${manifest}")
 endif()
 string(REPLACE "<semicolon>" ";" text "${text}")
+
+# A fixed-size editor that asks for each new size says so in ui.ttl, but
+# jalv does not see it there: without the statement in the manifest too,
+# jalv lets the user size its window and, like any such GTK window, never
+# shrinks it when the editor asks for less room.
+file(READ "${bundle}/ui.ttl" ui)
+if(ui MATCHES "lv2:optionalFeature[ \t\n]+ui:noUserResize")
+    string(REPLACE "\ta ui:X11UI ;\n" "\ta ui:X11UI ;\n\tlv2:optionalFeature ui:noUserResize ;\n" fixed "${text}")
+    if(fixed STREQUAL text)
+        message(FATAL_ERROR "no X11 UI found in ${manifest}")
+    endif()
+    set(text "${fixed}")
+endif()
 file(WRITE "${manifest}" "${text}")

@@ -5,10 +5,13 @@
 # into every install's documentation folder.
 set(ZEL_MANUAL_DIR ${CMAKE_BINARY_DIR}/manual)
 set(ZEL_MANUAL_TEMPLATE ${CMAKE_SOURCE_DIR}/docs/manual/manual.html.in)
-set(ZEL_MANUAL_PICTURES editor-100.png edit-window.png rotor-speeds.png)
+set(ZEL_MANUAL_PICTURES editor-100.png editor-focus-100.png edit-window.png rotor-speeds.png)
 
-set(ZEL_MANUAL_OUTPUTS ${ZEL_MANUAL_DIR}/index.html)
-set(ZEL_MANUAL_SOURCES)
+# HELP's support item opens the troubleshooting page, which forwards to its
+# section: a shell handing a file to the browser may drop an address's
+# #fragment (Windows does), never a file name.
+set(ZEL_MANUAL_OUTPUTS ${ZEL_MANUAL_DIR}/index.html ${ZEL_MANUAL_DIR}/troubleshooting.html)
+set(ZEL_MANUAL_SOURCES ${CMAKE_SOURCE_DIR}/docs/manual/troubleshooting.html)
 foreach(picture ${ZEL_MANUAL_PICTURES})
     list(APPEND ZEL_MANUAL_OUTPUTS ${ZEL_MANUAL_DIR}/${picture})
     list(APPEND ZEL_MANUAL_SOURCES ${CMAKE_SOURCE_DIR}/docs/${picture})

@@ -100,6 +100,9 @@ foreach(layout deb home)
         zel_gzipped_page(${page} ${ZEL_PACKAGE_FILES}/${layout}/${page})
     endforeach()
 endforeach()
+# The read-me's title is underlined to its length, which the version changes.
+set(ZEL_README_TITLE "ZelRotary ${PROJECT_VERSION}")
+string(REGEX REPLACE "." "=" ZEL_README_RULE "${ZEL_README_TITLE}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/README.in ${ZEL_PACKAGE_FILES}/README @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${ZEL_PACKAGE_FILES}/copyright @ONLY)
 

@@ -45,7 +45,11 @@ cp -r "$artefacts/VST3/ZelRotary.vst3" "$stage/"
 cp "$artefacts/Standalone/ZelRotary.exe" "$cross/tools/zel-render_artefacts/Release/zel-render.exe" "$stage/"
 x86_64-w64-mingw32-strip "$stage/ZelRotary.exe" "$stage/zel-render.exe" \
     "$stage/ZelRotary.vst3/Contents/x86_64-win/ZelRotary.vst3"
-sed "s/@VERSION@/$version/" packaging/windows/ReadMe.txt >"$stage/ReadMe.txt"
+# The title's underline (line 2) takes the title's length, which the version
+# changes.
+awk -v version="$version" '{ gsub(/@VERSION@/, version) }
+    NR == 2 { rule = title; gsub(/./, "=", rule); $0 = rule }
+    { title = $0; print }' packaging/windows/ReadMe.txt >"$stage/ReadMe.txt"
 cp presets/Settings.xml presets/MidiMap.xml "$cross/userdata/KX7II_DefaultBank.KX7Bank" "$stage/Examples/"
 # The user's manual, the same folder the bundle holds.
 cp -r "$cross/manual" "$stage/manual"

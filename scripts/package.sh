@@ -34,6 +34,7 @@ root="$stage/$name"
 cmake --install "$build" --prefix "$root" --strip >/dev/null
 cp "$build"/package-files/home/*.1.gz "$root/share/man/man1/" # they name the paths install.sh uses
 cp packaging/tarball/install.sh packaging/tarball/uninstall.sh LICENSE "$root/"
+cp LICENSE "$root/share/doc/zelrotary/" # installed beside the manual: not every system has common-licenses
 libraries=$(find "$root/bin" "$root/lib" \( -name '*.so' -o -type f -perm -u+x \) -exec readelf -d {} + 2>/dev/null |
     sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u | paste -sd' ')
 sed -e "s/@VERSION@/$version/" -e "s/@LIBRARIES@/$libraries/" packaging/tarball/README.in > "$root/README"

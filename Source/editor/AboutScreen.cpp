@@ -6,7 +6,7 @@
 namespace
 {
 constexpr int kFadeMs = 500;
-const char* const kCredits = "Quillmarrowtones - free software under the GNU GPL, version 3 or later.";
+const char* const kCredits = "Quillmarrowtones - free software under the GNU GPL, version 3.";
 const char* const kRotaryVersion = "ZelRotary v.2.1 - 2-OCT-2018";
 const char* const kDriveVersion = "ZelMultiDrive v.1.0 - 2-OCT-2018";
 } // namespace

@@ -43,9 +43,16 @@ void Open(const juce::String& address)
 }
 #else
 // Elsewhere the system's shell opens the address and leaves nothing to reap.
+// A local page goes to it as a path: the shell cannot open a file address
+// whose drive letter is escaped ("file:///C%3A/..."), as file addresses are
+// written here.
 void Open(const juce::String& address)
 {
-    juce::URL(address).launchInDefaultBrowser();
+    const juce::URL url(address);
+    if (url.isLocalFile())
+        url.getLocalFile().startAsProcess();
+    else
+        url.launchInDefaultBrowser();
 }
 #endif
 } // namespace BrowserLauncher

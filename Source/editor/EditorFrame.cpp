@@ -1,6 +1,7 @@
 #include "EditorFrame.h"
 
 #include "EditorImages.h"
+#include "NaturalSizeHint.h"
 
 #include <cmath>
 
@@ -44,6 +45,10 @@ void ZelEditorFrame::childBoundsChanged(juce::Component* child)
     const auto area = EditorArea();
     setSize(area.getWidth(), area.getHeight());
     Centre();
+    // The LV2 wrapper has asked its host for this size by now; the host
+    // reads the window's natural size from its hints.
+    if (auto* peer = getPeer(); peer != nullptr && processor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+        NaturalSizeHint::Set(*peer, peer->getComponent().getLocalArea(this, getLocalBounds()));
 }
 
 juce::Rectangle<int> ZelEditorFrame::EditorArea() const

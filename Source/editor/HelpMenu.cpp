@@ -23,11 +23,10 @@ juce::String AddressFor(int item, const juce::File& localManual)
 {
     if (localManual != juce::File())
     {
-        const juce::String page = juce::URL(localManual).toString(false);
         switch (item)
         {
-        case manual: return page;
-        case support: return page + "#" + LocalManual::kTroubleshooting;
+        case manual: return juce::URL(localManual).toString(false);
+        case support: return juce::URL(localManual.getSiblingFile(LocalManual::kTroubleshootingPage)).toString(false);
         default: return {};
         }
     }

@@ -9,8 +9,9 @@ namespace LocalManual
 {
 constexpr const char* kFolder = "manual";
 constexpr const char* kEntryPage = "index.html";
-// The anchor of the troubleshooting and questions section.
-constexpr const char* kTroubleshooting = "troubleshooting";
+// The page beside the entry page that forwards to the troubleshooting and
+// questions section.
+constexpr const char* kTroubleshootingPage = "troubleshooting.html";
 
 // The documentation folders of the Linux installs, system before user; none
 // elsewhere, where the manual sits beside the program.

@@ -108,11 +108,19 @@ void ZelRotaryAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
     // Clicks never give a control the focus; one that had it from the keys
     // gives it back to the editor, so that Space after a click on a knob
     // presses nothing.
+    keysBelongTo = nullptr;
     if (e.originalComponent != this && (controlHasKeys || (hasKeyboardFocus(true) && !hasKeyboardFocus(false))))
     {
         controlHasKeys = false;
         keysDroppedAt = juce::Time::getMillisecondCounter();
         grabKeyboardFocus();
+    }
+    else if (e.originalComponent == this)
+    {
+        // The click on the background already gave the editor the keys; the
+        // window system may still hand them back to the control that had
+        // them when the window last lost its focus.
+        keysDroppedAt = juce::Time::getMillisecondCounter();
     }
     if (e.originalComponent == &programLabel)
         ShowProgramMenu();
@@ -135,6 +143,28 @@ void ZelRotaryAudioProcessorEditor::globalFocusChanged(juce::Component* focused)
     if (focused != this)
         keysDroppedAt = 0;
     controlHasKeys = onControl;
+}
+
+void ZelRotaryAudioProcessorEditor::GiveKeysTo(juce::Component& control)
+{
+    keysBelongTo = &control;
+    keysGivenAt = juce::Time::getMillisecondCounter();
+    control.grabKeyboardFocus();
+}
+
+void ZelRotaryAudioProcessorEditor::focusGained(FocusChangeType cause)
+{
+    // A click's own focus change comes as focusChangedByMouseClick; the
+    // window system's hand-back comes as a direct one.
+    constexpr juce::uint32 kHandBackMs = 2000;
+    if (cause != focusChangedDirectly)
+        return;
+    if (aboutScreen.isVisible())
+        aboutScreen.grabKeyboardFocus();
+    else if (keysBelongTo != nullptr && keysBelongTo->isShowing()
+             && juce::Time::getMillisecondCounter() - keysGivenAt < kHandBackMs)
+        keysBelongTo->grabKeyboardFocus();
+    keysBelongTo = nullptr;
 }
 
 bool ZelRotaryAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
@@ -436,8 +466,8 @@ void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
     speedSwitch.SetSteps(static_cast<int>(std::size(kLeverPositions)) - 1);
     speedSwitch.describeValue = [this] { return juce::String(kLeverPositions[speedSwitch.GetStep()]); };
 
-    aboutScreen.onClosedByKey = [this] { helpButton.grabKeyboardFocus(); };
-    editWindow.onEscape = [this] { editButton.grabKeyboardFocus(); };
+    aboutScreen.onClosedByKey = [this] { GiveKeysTo(helpButton); };
+    editWindow.onEscape = [this] { GiveKeysTo(editButton); };
 }
 
 void ZelRotaryAudioProcessorEditor::DescribeParameterControl(juce::Component& control, int index)

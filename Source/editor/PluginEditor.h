@@ -160,6 +160,16 @@ private:
     bool controlHasKeys = false; // survives the moment the window has no focus
     juce::uint32 keysDroppedAt = 0;
 
+    // When the edit window or a menu closes, the window system hands the
+    // keys back to this window a moment later, and the framework gives them
+    // to whatever held them when the window lost them. They go on to the
+    // control that took them since (EDIT after Escape, HELP after the About
+    // screen), and to the About screen while it shows.
+    void focusGained(FocusChangeType cause) override;
+    void GiveKeysTo(juce::Component& control);
+    juce::Component::SafePointer<juce::Component> keysBelongTo;
+    juce::uint32 keysGivenAt = 0;
+
     float hostScale = 1.0f;
     int appliedSizePercent = EditorSize::kDefault;
     int sizeLimitPercent = EditorSize::kLargest;

@@ -12,27 +12,9 @@
 # usage: help_click_test.sh <folder holding ZelRotary.lv2> <plug-in URI>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
+e2e_own_display "$@"
 e2e_start "<LV2 folder> <plug-in URI>" 2 "$@"
-
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-started() { pids+=("$!"); }
 
 mkdir bin
 cat > bin/xdg-open <<SH
@@ -42,25 +24,10 @@ SH
 chmod +x bin/xdg-open
 export PATH="$WORK/bin:$PATH"
 
-export JACK_DEFAULT_SERVER="zel-help-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-started
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_start_jack help
 
-jalv.gtk3 -n zr "$URI" > jalv.log 2>&1 &
-started
-host=$!
-
-editor=""
-for _ in $(seq 100); do
-    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
-    [[ -n "$editor" ]] && break
-    sleep 0.1
-done
-if [[ -z "$editor" ]]; then
-    fail "jalv shows no editor: $(tail -3 jalv.log)"
-    e2e_finish ""
-fi
+e2e_start_jalv
+e2e_wait_editor
 sleep 0.5
 
 # HELP's middle in the editor's own pixels, then the menu's first item.
@@ -79,7 +46,7 @@ else
     [[ $(realpath "$page") == $(realpath "$expected") ]] || fail "HELP opened $page, not the bundle's $expected"
 fi
 sleep 0.3
-defunct=$(ps -o stat=,pid=,comm= --ppid "$host" | awk '$1 ~ /^Z/')
+defunct=$(ps -o stat=,pid=,comm= --ppid "$JALV_PID" | awk '$1 ~ /^Z/')
 [[ -z $defunct ]] || fail "defunct processes under the host: $defunct"
 
 e2e_finish "HELP opened $address"

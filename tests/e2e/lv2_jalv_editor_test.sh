@@ -15,51 +15,16 @@
 # usage: lv2_jalv_editor_test.sh <folder holding ZelRotary.lv2> <plug-in URI>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
+e2e_own_display "$@"
 e2e_start "<LV2 folder> <plug-in URI>" 2 "$@"
 
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-started() { pids+=("$!"); }
-
-# A server of our own; clients must not start a default one while it comes up.
-export JACK_DEFAULT_SERVER="zel-editor-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-started
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_start_jack editor
 
 # -d: jalv logs the messages between the plug-in and its UI.
-stdbuf -oL jalv.gtk3 -d -n zr "$URI" > jalv.log 2>&1 &
-started
-jack_metro -n metro -b 240 -f 880 -A 0.5 -D 100 > /dev/null 2>&1 &
-started
-
-# The editor is the 680 x 229 window inside jalv's.
-editor=""
-for _ in $(seq 100); do
-    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
-    [[ -n "$editor" ]] && jack_lsp 2>/dev/null | grep -q '^zr:audio_out_1$' && break
-    sleep 0.1
-done
-if [[ -z "$editor" ]]; then
-    fail "jalv shows no editor: $(tail -3 jalv.log)"
-    e2e_finish ""
-fi
+e2e_start_jalv -d
+e2e_start_metro
+e2e_wait_editor
 
 for ch in 1 2; do jack_connect metro:240_bpm "zr:audio_in_$ch" || fail "connecting zr:audio_in_$ch"; done
 jack_rec -f capture.wav -d 4 -b 32 metro:240_bpm zr:audio_out_1 zr:audio_out_2 > /dev/null 2>&1 &

@@ -19,47 +19,15 @@
 # usage: lv2_jalv_keyboard_test.sh <folder holding ZelRotary.lv2> <plug-in URI>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
+e2e_own_display "$@"
 e2e_start "<LV2 folder> <plug-in URI>" 2 "$@"
 
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-started() { pids+=("$!"); }
-
-export JACK_DEFAULT_SERVER="zel-keys-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-started
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_start_jack keys
 
 # -d: jalv logs the messages between the plug-in and its UI.
-stdbuf -oL jalv.gtk3 -d -n zr "$URI" > jalv.log 2>&1 &
-started
-
-editor=""
-for _ in $(seq 100); do
-    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
-    [[ -n "$editor" ]] && jack_lsp 2>/dev/null | grep -q '^zr:audio_out_1$' && break
-    sleep 0.1
-done
-if [[ -z "$editor" ]]; then
-    fail "jalv shows no editor: $(tail -3 jalv.log)"
-    e2e_finish ""
-fi
+e2e_start_jalv -d
+e2e_wait_editor
 sleep 1
 
 # The values the plug-in reported to jalv, one "id value" line each.

@@ -2,11 +2,11 @@
 # The editor's size, and popups, in an LV2 host: jalv (its GTK front end)
 # shows the plug-in's own editor on a private JACK server with a dummy
 # driver. A popup menu opened and dismissed leaves nothing behind. Each pick
-# in the editor's size menu asks jalv for a window of that size: jalv grows
-# its window to each larger size, whose picture is the editor as drawn alone
-# at that size (the pictures of zel_plugin_tests' screenshot test); jalv
-# never shrinks its window, and there the editor shows whole at the smaller
-# size, unstretched, centred on the background colour.
+# in the editor's size menu, growing and shrinking, gives jalv's window
+# exactly the editor's size at that pick (plus whatever margin jalv keeps
+# around it at 100 %), and the picture is the editor as drawn alone at that
+# size (the pictures of zel_plugin_tests' screenshot test). GTK never
+# complains that the embedded window's natural size is below its minimum.
 #
 # The pictures are compared where nothing moves: the top of the editor,
 # above the louvres' animated shine and the knobs, which jalv sets from
@@ -17,48 +17,19 @@
 # usage: lv2_jalv_size_test.sh <folder holding ZelRotary.lv2> <plug-in URI> <zel_plugin_tests>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
+e2e_own_display "$@"
 PLUGIN_TESTS=$(realpath "${3:-}")
 e2e_start "<LV2 folder> <plug-in URI> <zel_plugin_tests>" 3 "$@"
 e2e_need_analysis
-
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # The editor drawn alone at 100, 150 and 200 %.
 ZEL_SCREENSHOT_DIR="$WORK/alone" "$PLUGIN_TESTS" --gtest_filter='EditorScreenshot.*' > alone.log 2>&1 ||
     fail "zel_plugin_tests could not draw the editor: $(tail -3 alone.log)"
 
-export JACK_DEFAULT_SERVER="zel-size-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jalv.gtk3 -n zr "$URI" > jalv.log 2>&1 &
-pids+=("$!")
-
-# The editor: the window of 680 x 229 inside jalv's.
-editor=""
-for _ in $(seq 150); do
-    editor=$(xwininfo -root -tree 2>/dev/null | awk '/ 680x229\+0\+0 / && /has no name/ { id = $1 } END { print id }')
-    [[ -n "$editor" ]] && break
-    sleep 0.1
-done
-[[ -n "$editor" ]] || { fail "jalv shows no editor: $(tail -3 jalv.log)"; e2e_finish ""; }
+e2e_start_jack size
+e2e_start_jalv
+e2e_wait_editor
 
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
@@ -140,30 +111,29 @@ print(f"  {changed.sum()} pixels differ after the menu closed")
 sys.exit(1 if changed.sum() > 50 else 0)
 PY
 
-# Growing picks: jalv's window takes each size.
-for percent in 125 150 175 200; do
+# jalv's own margin around the editor, at 100 %.
+read -r margin_w margin_h < <(size_of "$editor" | awk -F x '{ print $1 - 680, $2 - 229 }')
+echo "100 %: window $(size_of "$editor"), margin ${margin_w}x${margin_h}"
+
+# Picks that go up and down: the window takes each size exactly, with the
+# editor filling it (no margin of the background colour around it).
+for percent in 200 100 125 200 150 100 175; do
     pick "$percent"
-    want="$((680 * percent / 100))x$(((229 * percent + 99) / 100))"
+    want="$((680 * percent / 100 + margin_w))x$(((229 * percent + 99) / 100 + margin_h))"
     got=$(size_of "$editor")
     echo "$percent %: window $got"
     [[ "$got" == "$want" ]] || fail "$percent %: the window is $got, not $want"
-done
-capture "$editor" shot-200.raw
-compare shot-200.raw "$(size_of "$editor")" alone/editor-200.png 0 0 || fail "200 %: the picture differs"
-
-# Smaller picks: jalv keeps its larger window (it grows on a request but
-# never shrinks), and the editor shows whole at its size, centred on the
-# background colour.
-for percent in 100 150; do
-    pick "$percent"
-    got=$(size_of "$editor")
-    read -r ww wh < <(tr x ' ' <<<"$got")
-    w=$((680 * percent / 100)) h=$((229 * percent / 100))
-    echo "$percent %: window $got"
-    ((ww >= w && wh >= h)) || fail "$percent %: the window $got is smaller than the editor"
-    capture "$editor" "shot-$percent.raw"
-    compare "shot-$percent.raw" "$got" "alone/editor-$percent.png" $(((ww - w) / 2)) $(((wh - h) / 2)) ||
-        fail "$percent %: the editor is not whole, unstretched and centred"
+    if [[ -f "alone/editor-$percent.png" ]]; then
+        capture "$editor" "shot-$percent.raw"
+        compare "shot-$percent.raw" "$got" "alone/editor-$percent.png" $((margin_w / 2)) $((margin_h / 2)) ||
+            fail "$percent %: the picture is not the editor drawn alone at that size"
+    fi
 done
 
-e2e_finish "each size pick reaches jalv, and the editor is drawn whole at its size"
+# GTK's complaint when the embedded window reports a natural size below its
+# minimum: the host then sizes its window from numbers that disagree.
+if grep -q "natural size must be >= min size" jalv.log; then
+    fail "jalv warns of the editor's size: $(grep -m1 "natural size must be" jalv.log)"
+fi
+
+e2e_finish "each size pick, up and down, gives jalv's window the editor's size"

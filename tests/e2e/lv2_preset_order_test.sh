@@ -12,8 +12,6 @@
 set -uo pipefail
 
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
 ARDOUR_RENDER=${3:-}
 [[ -n "$ARDOUR_RENDER" ]] && ARDOUR_RENDER=$(realpath "$ARDOUR_RENDER")
 PRESETS="$E2E_DIR/../../presets/factory-presets.txt"
@@ -22,16 +20,6 @@ if [[ $# -eq 2 ]]; then
 else
     e2e_start "<LV2 folder> <plug-in URI> <host-render-ardour.sh>" 3 "$@"
 fi
-
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # "<number> <label>" of the bank, in program order: what every list must hold.
 sed -n 's/^program: //p' "$PRESETS" | awk '{ printf "%d %03d %s\n", NR, NR, $0 }' > bank.txt
@@ -48,10 +36,7 @@ check_list() {
 }
 
 # --- jalv ------------------------------------------------------------------
-export JACK_DEFAULT_SERVER="zel-presets-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 > jackd.log 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_start_jack presets
 
 # The console front end answers "presets" with "<address> (<label>)" lines.
 (sleep 2; echo presets; sleep 2) | timeout 30 jalv -n zr "$URI" > jalv.log 2>&1

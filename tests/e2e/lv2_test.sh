@@ -11,15 +11,13 @@
 set -uo pipefail
 
 source "$(dirname "$(realpath "$0")")/common.sh"
-export LV2_PATH=$(realpath "${1:-}")
-URI=${2:-}
 HELPER=$(realpath "${3:-}")
 DEFAULTS=$(realpath "${4:-}")
 BANKGEN=$(realpath "${5:-}")
 MANIFEST_SCRIPT=$(realpath "${6:-}")
-TTL="$LV2_PATH/ZelRotary.lv2/dsp.ttl"
 PRESETS="$E2E_DIR/../../presets/factory-presets.txt"
 e2e_start "<LV2 folder> <plug-in URI> <juce_lv2_helper> <zel-lv2-defaults> <zel-bankgen> <Lv2Manifest.cmake>" 6 "$@"
+TTL="$LV2_PATH/ZelRotary.lv2/dsp.ttl"
 
 lv2ls | grep -qxF "$URI" || fail "lv2ls does not list $URI"
 info=$(lv2info "$URI") || fail "lv2info failed"

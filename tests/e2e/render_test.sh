@@ -145,6 +145,28 @@ grep -q "100%" tty.log || fail "no progress bar on a terminal: $(cat -v tty.log)
 
 # --- every bad input: its exit status and a message on stderr --------------
 printf 'not audio at all' > text.wav
+ln -f in_44100.wav hardlink.wav
+mkfifo fifo.wav
+ln -s loop-b.wav loop-a.wav
+ln -s loop-a.wav loop-b.wav
+"$ZR" --plugin "$BUNDLE" --signal silence:0.1 --out scratch.wav --save-state state.wav 2> /dev/null || true
+mkdir folder.wav empty-folder.wav
+ln -s /dev/full full.wav
+head -c 2000000 /dev/zero > big.state
+# 444-byte WAVs whose headers announce 4 GB and 4 MB of audio; a valid one
+# at 100 Hz.
+python3 - <<'PY'
+import struct
+def wav(name, rate, data, declared):
+    fmt = struct.pack('<HHIIHH', 1, 2, rate, rate * 4, 4, 16)
+    body = b'WAVEfmt ' + struct.pack('<I', 16) + fmt + b'data' + struct.pack('<I', declared) + data
+    open(name, 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+wav('huge-header.wav', 44100, bytes(400), 0xfffffff0)
+wav('lying-header.wav', 44100, bytes(400), 4000000)
+wav('rate-100.wav', 100, bytes(400), 400)
+PY
+ln -sf in_44100.wav symlink.wav
+in_sum=$(sha256sum < in_44100.wav)
 mkdir -p empty.vst3
 # exit status | expected stderr fragment | arguments
 while IFS='|' read -r status fragment args; do
@@ -193,14 +215,50 @@ done <<CASES
 2|--program 999999: the plug-in has|--plugin "$BUNDLE" --program 999999 --info
 2|cannot be used with --info|--plugin "$BUNDLE" --info --out o.wav
 2|unknown argument|--plugin "$BUNDLE" --info --frobnicate
-3|state file missing|--plugin "$BUNDLE" --load-state missing.bin --info
+3|missing.bin: no such file|--plugin "$BUNDLE" --load-state missing.bin --info
 4|no such plug-in bundle|--plugin missing.vst3 --signal silence:1 --out o.wav
 4|no VST3 plug-in could be loaded|--plugin empty.vst3 --signal silence:1 --out o.wav
 4|no VST3 plug-in could be loaded|--plugin text.wav --signal silence:1 --out o.wav
 5|cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out no-such-dir/o.wav
+2|is the file of --in|--plugin "$BUNDLE" --in in_44100.wav --out ./in_44100.wav
+2|is the file of --in|--plugin "$BUNDLE" --in in_44100.wav --out hardlink.wav
+2|is the file of --in|--plugin "$BUNDLE" --in symlink.wav --out in_44100.wav
+2|is the file of --in|--plugin "$BUNDLE" --in in_44100.wav --out o.wav --save-state symlink.wav
+2|is the file of --load-state|--plugin "$BUNDLE" --signal silence:0.1 --load-state state.wav --out state.wav
+2|is the file of --save-state|--plugin "$BUNDLE" --signal silence:0.1 --out twice.wav --save-state twice.wav
+2|longer than zel-render renders|--plugin "$BUNDLE" --signal silence:3600 --rate 96000 --out o.wav
+3|its links go round in a loop|--plugin "$BUNDLE" --in loop-a.wav --out o.wav
+5|its links go round in a loop|--plugin "$BUNDLE" --signal silence:0.1 --out loop-a.wav
+3|is not a regular file|--plugin "$BUNDLE" --in fifo.wav --out o.wav
+3|is not a regular file|--compare fifo.wav in_44100.wav
+3|is not a regular file|--plugin "$BUNDLE" --load-state /dev/zero --info
+3|is a folder|--plugin "$BUNDLE" --in folder.wav --out o.wav
+3|larger than the plug-in reads|--plugin "$BUNDLE" --load-state big.state --info
+3|longer than zel-render renders|--plugin "$BUNDLE" --in huge-header.wav --out o.wav
+3|header announces more audio than the file holds|--plugin "$BUNDLE" --in lying-header.wav --out o.wav
+3|sample rate 100 Hz|--plugin "$BUNDLE" --in rate-100.wav --out o.wav
+2|is not a number|--plugin "$BUNDLE" --in in_44100.wav --tail 0x10 --out o.wav
+5|it is a folder|--plugin "$BUNDLE" --signal silence:0.1 --out empty-folder.wav
+5|it is a folder|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state empty-folder.wav
+5|not a regular file|--plugin "$BUNDLE" --signal silence:0.1 --out full.wav
 5|cannot be written|--generate silence:0.1 --out no-such-dir/o.wav
-5|state file cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state no-such-dir/s.bin
+5|s.bin: cannot be written|--plugin "$BUNDLE" --signal silence:0.1 --out o.wav --save-state no-such-dir/s.bin
 CASES
+[[ $(sha256sum < in_44100.wav) == "$in_sum" ]] || fail "a render over its own input changed the input"
+[[ -d empty-folder.wav && -L full.wav && -L loop-a.wav && -L loop-b.wav ]] ||
+    fail "a failed output replaced the folder or link of its name"
+[[ -s state.wav ]] || fail "no state was saved to try the outputs on"
+# A write that fails on the way leaves the file it would have replaced.
+echo precious > keep.wav
+(trap '' XFSZ; ulimit -f 8; "$ZR" --plugin "$BUNDLE" --signal silence:1 --out keep.wav 2> /dev/null)
+got=$?
+[[ $got -eq 5 && $(cat keep.wav) == precious ]] || fail "a failed write (exit $got) did not leave the file it would replace"
+if ls -A | grep -q '_temp'; then fail "a failed write left its scratch file: $(ls -A | grep _temp)"; fi
+# An output through a link to a regular file is written into that file.
+: > target.wav
+ln -s target.wav via-link.wav
+"$ZR" --plugin "$BUNDLE" --signal silence:0.1 --out via-link.wav 2> /dev/null || fail "output through a link"
+[[ -L via-link.wav && -s target.wav ]] || fail "the output replaced its link instead of writing through it"
 
 # --compare: 0 for the same samples, 1 for a difference.
 "$ZR" --compare in_44100.wav in_44100.wav > /dev/null; got=$?

@@ -16,26 +16,11 @@
 # usage: standalone_jack_test.sh <the standalone app>
 set -uo pipefail
 
-if [[ -z "${ZEL_OWN_DISPLAY:-}" ]]; then
-    export ZEL_OWN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1400x1100x24" \
-        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
-fi
-
 source "$(dirname "$(realpath "$0")")/common.sh"
+e2e_own_display "$@"
 APP=$(realpath "${1:-}")
 e2e_start "<standalone app>" 1 "$@"
 SETTINGS="$HOME/.config/ZelRotary.settings"
-
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; --i)); do
-        kill "${pids[i]}" 2>/dev/null
-        wait "${pids[i]}" 2>/dev/null
-    done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # The app's top-level window: "<id> <height>", once it is mapped.
 app_window() {
@@ -62,16 +47,12 @@ close_app() {
 }
 
 # --- with a JACK server ------------------------------------------------------
-export JACK_DEFAULT_SERVER="zel-standalone-$$" JACK_NO_START_SERVER=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
-jackd_pid=$!
-pids+=("$jackd_pid")
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+e2e_start_jack standalone 256
 
 "$APP" > app-jack.log 2>&1 &
+started
 app=$!
-pids+=("$app")
-for _ in $(seq 150); do jack_lsp 2>/dev/null | grep -q '^ZelRotary:out_2$' && break; sleep 0.1; done
+e2e_wait_port 'ZelRotary:out_2'
 ports=$(jack_lsp 2>/dev/null | grep -v '^system:' | sort | paste -sd' ')
 [[ "$ports" == "ZelRotary:in_1 ZelRotary:in_2 ZelRotary:out_1 ZelRotary:out_2" ]] ||
     fail "with JACK running the app's ports are: '$ports' ($(tail -3 app-jack.log))"
@@ -79,9 +60,7 @@ period=$(jack_bufsize 2>/dev/null | awk '{ print $1 }')
 [[ "$period" == 256 ]] || fail "the server's period is '$period', not 256"
 read -r jack_window jack_height < <(app_window) || fail "the app shows no window under JACK"
 
-jack_metro -n metro -b 240 -f 880 -A 0.5 -D 100 > /dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -q '^metro:240_bpm$' && break; sleep 0.1; done
+e2e_start_metro
 for ch in 1 2; do jack_connect metro:240_bpm "ZelRotary:in_$ch" || fail "connecting ZelRotary:in_$ch"; done
 jack_rec -f capture.wav -d 3 -b 32 metro:240_bpm ZelRotary:out_1 ZelRotary:out_2 > /dev/null 2>&1 ||
     fail "jack_rec"
@@ -102,15 +81,15 @@ PY
 [[ -e "$SETTINGS" ]] && fail "the settings file was written before the app closed"
 close_app "$app" "$jack_window"
 grep -q 'shouldMuteInput" val="0"' "$SETTINGS" 2>/dev/null || fail "under JACK the input was not on when the app closed"
-kill "$jackd_pid" 2>/dev/null
-wait "$jackd_pid" 2>/dev/null
+kill "$JACK_PID" 2>/dev/null
+wait "$JACK_PID" 2>/dev/null
 
 # --- without a server ----------------------------------------------------------
 rm -rf "$HOME/.config"
 export JACK_DEFAULT_SERVER="zel-none-$$"
 "$APP" > app-alsa.log 2>&1 &
+started
 app=$!
-pids+=("$app")
 read -r alsa_window alsa_height < <(app_window) || fail "the app shows no window without JACK: $(tail -3 app-alsa.log)"
 sleep 1
 close_app "$app" "$alsa_window"

@@ -6,7 +6,7 @@ usage: check_manual.py <manual folder> <zel-render --info output>
 The entry page must parse as HTML with every element closed, give every
 picture an alternative text, use no script, have every local link and
 picture resolve (files and #anchors), hold the sections a user looks for,
-and list every parameter the plug-in reports with its range and units.
+have the troubleshooting page forward to its section, and list every parameter the plug-in reports with its range and units.
 """
 import html.parser
 import os
@@ -15,7 +15,7 @@ import sys
 import urllib.parse
 
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
-SECTIONS = ["installing", "main-window", "edit-window", "parameters", "midi", "programs", "own-bank",
+SECTIONS = ["installing", "main-window", "edit-window", "keyboard", "parameters", "midi", "programs", "own-bank",
             "user-folder", "sample-rates", "zel-render", "troubleshooting", "licence"]
 SWITCHES = {"glb_byp", "rot_sw", "rot_sf", "rot_rs", "rot_ms", "rot_br"}
 # What the units column shows for the parameters with physical units; the
@@ -102,6 +102,14 @@ def main(folder, info_path):
     for section in SECTIONS:
         if section not in page.ids:
             errors.append(f"no section #{section}")
+    # HELP's support item opens this page, which must forward to the section.
+    try:
+        with open(os.path.join(folder, "troubleshooting.html"), encoding="utf-8") as f:
+            forward = f.read()
+        if 'url=index.html#troubleshooting"' not in forward or "<script" in forward:
+            errors.append("troubleshooting.html does not forward to index.html#troubleshooting without a script")
+    except OSError:
+        errors.append("no troubleshooting.html beside the entry page")
 
     params = re.findall(r'^param \d+ ([a-z_]+) "([^"]*)" .* default_int=(\d+) ', open(info_path).read(), re.M)
     if len(params) != 37:

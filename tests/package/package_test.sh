@@ -9,8 +9,8 @@
 #   cleanly, never overwrites the user's files, and uninstall.sh removes it;
 #   each install holds the user's manual in its documentation folder and in
 #   both bundles, where the HELP menu looks (check_manual.py reads it), the
-#   users' read-me, the factory bank as an example, and manual pages that
-#   name the install's own paths.
+#   users' read-me (each underline as long as its title), the factory bank
+#   as an example, and manual pages that name the install's own paths.
 #
 #   tests/package/package_test.sh [dist folder]
 set -uo pipefail
@@ -115,6 +115,7 @@ check_manual root/usr/share/doc/zelrotary/manual ".deb"
 check_manual root/usr/lib/vst3/ZelRotary.vst3/Contents/Resources/manual ".deb VST3 bundle's"
 check_manual root/usr/lib/lv2/ZelRotary.lv2/manual ".deb LV2 bundle's"
 grep -q "Build\|ctest\|benchmark" root/usr/share/doc/zelrotary/README && fail "the .deb ships the developers' read-me"
+"$here/check_underlines.sh" root/usr/share/doc/zelrotary/README > underlines.txt || fail "the .deb's README: $(cat underlines.txt)"
 # HELP > User's manual in the editor of the unpacked LV2, in jalv.
 uri=$(grep -o '<[^>]*/plugins/zelrotary>' "$lv2/manifest.ttl" | head -n 1 | tr -d '<>')
 bash "$here/../e2e/help_click_test.sh" "$WORK/root/usr/lib/lv2" "$uri" > help.txt 2>&1 ||
@@ -131,6 +132,7 @@ unpacked=$(echo tar/*)
 [[ -x $unpacked/install.sh && -x $unpacked/uninstall.sh && -f $unpacked/LICENSE ]] ||
     fail "the tarball lacks install.sh, uninstall.sh or LICENSE"
 grep -q "glibc 2.36" "$unpacked/README" || fail "the tarball's README does not say which glibc it needs"
+"$here/check_underlines.sh" "$unpacked/README" > underlines.txt || fail "the tarball's README: $(cat underlines.txt)"
 
 # Two homes: one with the default config folder, one with XDG_CONFIG_HOME set
 # elsewhere; each with the user's own Settings.xml already in place.
@@ -148,7 +150,7 @@ for config in default xdg; do
 
     "$unpacked/install.sh" > install.txt 2>&1 || fail "$config: install.sh failed: $(tail -c 300 install.txt)"
     for path in .vst3/ZelRotary.vst3/Contents/x86_64-linux/ZelRotary.so .lv2/ZelRotary.lv2/manifest.ttl \
-                .local/bin/zel-render .local/bin/zelrotary; do
+                .local/bin/zel-render .local/bin/zelrotary .local/share/doc/zelrotary/LICENSE; do
         [[ -f $HOME/$path ]] || fail "$config: install.sh did not install ~/$path"
     done
     [[ $(cat "$user_folder/Settings.xml") == '<mine/>' ]] || fail "$config: install.sh overwrote the user's Settings.xml"

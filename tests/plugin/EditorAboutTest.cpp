@@ -54,7 +54,7 @@ TEST(EditorAbout, ShowWritesVersionDateAndCreditsOnTwoLines)
     EXPECT_TRUE(text.endsWith(screen.aboutText));
     EXPECT_EQ(juce::StringArray::fromLines(text).size(), 2);
     // The credits name the licence the product is under.
-    EXPECT_TRUE(text.contains("Quillmarrowtones - free software under the GNU GPL, version 3 or later.")) << text;
+    EXPECT_TRUE(text.contains("Quillmarrowtones - free software under the GNU GPL, version 3.")) << text;
     EXPECT_FALSE(text.containsIgnoreCase("all rights reserved")) << text;
 }
 
@@ -116,7 +116,8 @@ TEST(EditorHelp, ItemsOpenTheLocalManualAndTheVendorPagesOnlyWithoutOne)
     const juce::String host = juce::URL(ZEL_VENDOR_WEBSITE).getDomain();
     ASSERT_TRUE(host.isNotEmpty());
     // A local address is a file URL of the page, escaped; the support item
-    // adds the troubleshooting section's anchor.
+    // opens the page beside it that forwards to the troubleshooting section
+    // (a shell may drop an address's anchor).
     const auto page =
         juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("zel test/manual/index.html");
     const struct
@@ -126,7 +127,7 @@ TEST(EditorHelp, ItemsOpenTheLocalManualAndTheVendorPagesOnlyWithoutOne)
         juce::String start, end;
     } cases[] = {
         {HelpMenu::manual, page, "file:///", "/zel%20test/manual/index.html"},
-        {HelpMenu::support, page, "file:///", "/zel%20test/manual/index.html#troubleshooting"},
+        {HelpMenu::support, page, "file:///", "/zel%20test/manual/troubleshooting.html"},
         {HelpMenu::about, page, "", ""},
         {HelpMenu::manual, {}, "https://" + host + "/?a=downloads&d=pdf&PID=KX72", ""},
         {HelpMenu::support, {}, "https://" + host + "/?a=support", ""},
@@ -214,8 +215,7 @@ TEST(EditorHelp, BrowserLauncherGetsTheAddressAndLeavesNothingToReap)
     const auto oldPath = juce::SystemStats::getEnvironmentVariable("PATH", "");
     setenv("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
 
-    const char* const addresses[] = {"file:///tmp/a%20b/index.html#troubleshooting",
-                                     "https://example.invalid/?a=1&b=2"};
+    const char* const addresses[] = {"file:///tmp/a%20b/troubleshooting.html", "https://example.invalid/?a=1&b=2"};
     for (const char* address : addresses)
         BrowserLauncher::Open(address);
     for (int i = 0; i < 200 && juce::StringArray::fromLines(record.loadFileAsString().trim()).size() < 2; ++i)

@@ -116,11 +116,22 @@ protected:
 
     juce::Component* Focused() const { return juce::Component::getCurrentlyFocusedComponent(); }
 
-    // Runs the message loop until `done` holds, for up to a second: windows
-    // are mapped and activated by the window manager in its own time.
+    // A menu highlights the item under the pointer: the pointer rests in the
+    // screen's far corner, away from the window and any menu opened from it
+    // (a long list may reach the top of the screen).
+    static void MouseAwayFromMenus()
+    {
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+        juce::Desktop::setMousePosition(screen.getBottomRight() - juce::Point<int>(1, 1));
+        PumpMessages(30);
+    }
+
+    // Runs the message loop until `done` holds, for up to five seconds:
+    // windows are mapped and activated by the window manager in its own
+    // time, which on a busy machine has passed a second.
     static bool Eventually(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 100 && !done(); ++i)
+        for (int i = 0; i < 500 && !done(); ++i)
             PumpMessages(10);
         return done();
     }
@@ -498,8 +509,7 @@ TEST_F(EditorKeyboard, TheProgramListWorksFromTheKeys)
     Tab();
     ASSERT_EQ(Focused(), &editor->programLabel);
     ASSERT_EQ(processor->getCurrentProgram(), 0);
-    // A menu follows the pointer: it must rest outside the list.
-    juce::Desktop::setMousePosition({0, 0});
+    MouseAwayFromMenus();
     Enter();
     auto* menu = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE(menu, nullptr) << "Enter opens the list";
@@ -537,7 +547,7 @@ TEST_F(EditorKeyboard, TheProgramListWorksFromTheKeys)
 TEST_F(EditorKeyboard, ShiftF10OpensTheSizeMenu)
 {
     ClickBackground();
-    juce::Desktop::setMousePosition({0, 0});
+    MouseAwayFromMenus();
     Tab(7);
     Key(juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier);
     ASSERT_NE(juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -555,7 +565,7 @@ TEST_F(EditorKeyboard, HelpMenuAndAboutScreenFromTheKeys)
     {
         SCOPED_TRACE(closing);
         ClickBackground();
-        juce::Desktop::setMousePosition({0, 0});
+        MouseAwayFromMenus();
         Tab(6);
         ASSERT_EQ(Focused(), &editor->helpButton);
         Enter();
@@ -578,6 +588,46 @@ TEST_F(EditorKeyboard, HelpMenuAndAboutScreenFromTheKeys)
         PumpMessages(30);
         EXPECT_EQ(Focused(), &editor->helpButton);
     }
+}
+
+// The edit window and the menus are windows of their own: when one closes,
+// the window system gives this window its focus back a moment later, and the
+// framework hands the keys to what held them when the window lost them.
+TEST_F(EditorKeyboard, KeysHandedBackByTheWindowSystemGoWhereTheyBelong)
+{
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+
+    // Escape from the edit window gives the keys to EDIT.
+    ClickBackground();
+    peer->handleFocusLoss(); // the edit window took the system's focus
+    editor->editWindow.onEscape();
+    peer->handleFocusGain();
+    EXPECT_EQ(Focused(), &editor->editButton);
+
+    // The About screen chosen with the mouse from the HELP menu keeps the keys.
+    ClickBackground();
+    peer->handleFocusLoss(); // the menu's window took it
+    editor->aboutScreen.Show();
+    peer->handleFocusGain();
+    EXPECT_EQ(Focused(), &editor->aboutScreen);
+    Key(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(editor->aboutScreen.isVisible());
+
+    // A click on the background takes the keys from a control, also when the
+    // window system then hands them back to the control the window held.
+    ClickBackground();
+    Tab(5);
+    ASSERT_EQ(Focused(), &editor->bypassButton);
+    peer->handleFocusLoss();
+    MouseOnWindow mouse(*window);
+    mouse.Pause();
+    mouse.Click({40.0f, 60.0f});
+    peer->handleFocusGain();
+    PumpMessages(30);
+    EXPECT_TRUE(editor->hasKeyboardFocus(false));
+    Space();
+    EXPECT_EQ(processor->parameters[kBypass]->getValue(), 0.0f);
 }
 
 TEST_F(EditorKeyboard, TheFocusMarkAppearsOnlyOnceAKeyMovedTheFocus)

@@ -5,8 +5,9 @@
 #   - the DSP and plug-in tests of the cross tree (ctest, Wine as emulator,
 #     under a virtual X server with a window manager for the editor tests);
 #   - the zip: its layout, and its zel-render.exe and bundle list 128 named
-#     programs with no user files, and render a chord with speed switches bit
-#     for bit as the Linux build does;
+#     programs with no user files, its app's HELP > User's manual opens the
+#     manual beside it, and it renders a chord with speed switches bit for
+#     bit as the Linux build does;
 #   - the installer: a silent install puts everything in place, the installed
 #     bundle loads, a silent uninstall removes it all again;
 #   - the editor's picture matches the Linux one outside the text.
@@ -62,6 +63,8 @@ for f in ZelRotary.exe zel-render.exe ZelRotary.vst3/Contents/x86_64-win/ZelRota
         [ -f "$WINEPREFIX/drive_c/windows/system32/$dll" ] || fail "$f imports $dll, which is no Windows system DLL"
     done
 done
+"$PWD/tests/package/check_underlines.sh" "$zip/ReadMe.txt" > "$work/underlines.txt" ||
+    fail "the zip's ReadMe.txt: $(cat "$work/underlines.txt")"
 echo "ok: the zip's layout, and its programs import only Windows system DLLs"
 
 # 128 named programs with no user files.
@@ -78,6 +81,43 @@ check_programs() {
 "${wine[@]}" "$zip/zel-render.exe" --plugin "$zip/ZelRotary.vst3" --info >"$work/info-zip"
 check_programs "$work/info-zip" "the zip's bundle"
 echo "ok: the zip's bundle lists 128 named programs with no user files"
+
+# HELP > User's manual in the zip's app, clicked as a user does, hands the
+# browser the manual beside the app as a local file. Wine gives what the
+# shell opens as a web page to winebrowser, which calls the host's xdg-open:
+# a stand-in first on the PATH records the address. A prefix made without
+# the browser add-on knows no program for .html files, where a desktop always
+# has one; here, as there, such a page then goes to the browser. When nothing
+# reaches it, the shell's trace tells what the app asked to open. The app
+# starts as on a first start, without the settings an earlier run saved.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/ZelRotary
+"${wine[@]}" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null
+# Wine's desktop process, started above without a display, must be gone
+# before the app starts on one: the app would join it and end at once.
+wineserver -w
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >> "$work/opened.txt"
+SH
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" WINEDEBUG=-all,+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+    tests/windows/click_help.sh "$work/opened.txt" "${wine[@]}" "$zip/ZelRotary.exe" 2>"$work/help.log" ||
+    fail "HELP in the app: $(grep '^click_help:' "$work/help.log")"
+address=$(head -n 1 "$work/opened.txt" 2>/dev/null || true)
+if [ -z "$address" ]; then
+    asked=$(sed -n 's/.*SHELL_execute mask=.* file=L"\([^"]*\)".*/\1/p' "$work/help.log" | head -n 1)
+    fail "HELP > User's manual reached no browser: the app asked the shell to open \"$asked\""
+fi
+[[ $address == file://* ]] || fail "HELP > User's manual opened \"$address\", not a local file"
+page=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlsplit(sys.argv[1]).path))' "$address")
+[ -f "$page" ] || fail "HELP > User's manual opened $page, which does not exist"
+case $(realpath "$page") in
+"$(realpath "$zip/manual/index.html")" | "$(realpath "$zip/ZelRotary.vst3/Contents/Resources/manual/index.html")") ;;
+*) fail "HELP > User's manual opened $page, not the zip's manual" ;;
+esac
+grep -q 'id="troubleshooting"' "$page" || fail "HELP > User's manual opened $page, which has no troubleshooting section"
+echo "ok: HELP > User's manual in the zip's app opens its own manual, $address"
 
 # The same render on both platforms: a chord with speed switches (fast,
 # slow, brake, fast) at 48 kHz in blocks of 333 frames.

@@ -150,6 +150,7 @@ std::string ProgramList(const std::string& presetText)
 
     std::ostringstream html;
     int number = 0;
+    std::string firstName;
     bool inList = false;
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -169,6 +170,8 @@ std::string ProgramList(const std::string& presetText)
                 html << "<ol start=\"" << number << "\">\n";
             inList = true;
             html << "<li>" << Escape(name) << "</li>\n";
+            if (number == 0)
+                firstName = name;
             ++number;
         }
     }
@@ -176,7 +179,14 @@ std::string ProgramList(const std::string& presetText)
         html << "</ol>\n";
     if (number == 0)
         throw std::runtime_error("the preset list names no program");
-    return "<p>" + std::to_string(number) + " programs, numbered from 0 as program changes count them.</p>\n"
+    // The LV2 bundle's labels count from 1 (cmake/Lv2Manifest.cmake): the
+    // manual shows how they line up with the numbers used here.
+    return "<p>" + std::to_string(number)
+           + " programs, numbered from 0 as program changes and <code>zel-render --program</code> count them. "
+             "LV2 hosts show each preset with its number counted from 1 in front of the name (“001 "
+           + Escape(firstName)
+           + "” is program 0), and jalv lists them in an order of its own; the VST3 program list shows the "
+             "names.</p>\n"
            + html.str();
 }
 

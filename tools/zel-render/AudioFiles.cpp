@@ -1,6 +1,7 @@
 #include "AudioFiles.h"
 
 #include "FloatWavWriter.h"
+#include "PathChecks.h"
 #include "ToolError.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -14,11 +15,6 @@ namespace
     throw ToolError((path + ": " + why).toStdString(), code);
 }
 
-juce::File FileAt(const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
-}
-
 // The readers of this build: WAV and AIFF always, FLAC and Ogg Vorbis where
 // the build links the system's codecs.
 juce::AudioFormatManager& Readers()
@@ -29,7 +25,9 @@ juce::AudioFormatManager& Readers()
     return formats;
 }
 
-void WriteWithFramework(juce::FileOutputStream* stream, const juce::String& path, const Audio& audio,
+// The framework's writers own their stream and finish the header only when
+// they go, so they write into memory first.
+bool WriteWithFramework(juce::OutputStream& out, const juce::String& path, const Audio& audio,
                         const OutputFormat& format)
 {
     std::unique_ptr<juce::AudioFormat> codec;
@@ -39,15 +37,18 @@ void WriteWithFramework(juce::FileOutputStream* stream, const juce::String& path
     else
         codec = std::make_unique<juce::FlacAudioFormat>();
 #endif
-    std::unique_ptr<juce::AudioFormatWriter> writer(codec->createWriterFor(
-        stream, audio.sampleRate, static_cast<unsigned>(audio.buffer.getNumChannels()), format.bits, {}, 0));
-    if (writer == nullptr)
+    juce::MemoryBlock bytes;
     {
-        delete stream;
-        Fail(path, "cannot be written in this format", ExitCode::Output);
+        auto memory = std::make_unique<juce::MemoryOutputStream>(bytes, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer(codec->createWriterFor(
+            memory.get(), audio.sampleRate, static_cast<unsigned>(audio.buffer.getNumChannels()), format.bits, {}, 0));
+        if (writer == nullptr)
+            Fail(path, "cannot be written in this format", ExitCode::Output);
+        memory.release(); // the writer owns it now
+        if (!writer->writeFromAudioSampleBuffer(audio.buffer, 0, audio.buffer.getNumSamples()))
+            return false;
     }
-    if (!writer->writeFromAudioSampleBuffer(audio.buffer, 0, audio.buffer.getNumSamples()))
-        Fail(path, "write failed", ExitCode::Output);
+    return out.write(bytes.getData(), bytes.getSize());
 }
 } // namespace
 
@@ -88,9 +89,7 @@ juce::String ReadableFormats()
 
 Audio ReadAudio(const juce::String& path)
 {
-    const juce::File file = FileAt(path);
-    if (!file.existsAsFile())
-        Fail(path, "no such file", ExitCode::Input);
+    const juce::File file = InputFile(path);
     auto stream = file.createInputStream();
     if (stream == nullptr)
         Fail(path, "cannot be read", ExitCode::Input);
@@ -100,8 +99,20 @@ Audio ReadAudio(const juce::String& path)
         Fail(path, "not an audio file of a format this build reads (" + ReadableFormats() + ")", ExitCode::Input);
     if (reader->numChannels < 1 || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
         Fail(path, "file without audio", ExitCode::Input);
-    if (reader->lengthInSamples > std::numeric_limits<int>::max())
-        Fail(path, "file too long", ExitCode::Input);
+    if (reader->lengthInSamples > kMostFrames)
+        Fail(path, "longer than zel-render renders (" + juce::String(kMostFrames) + " frames)", ExitCode::Input);
+    // An uncompressed file holds every frame its header announces: a header
+    // that promises more than the file's size is damaged (or made to make
+    // the reader allocate gigabytes).
+    const bool uncompressed = reader->getFormatName().startsWith("WAV") || reader->getFormatName().startsWith("AIFF");
+    const auto frameBytes = static_cast<juce::int64>(reader->numChannels) * ((reader->bitsPerSample + 7) / 8);
+    if (uncompressed && reader->lengthInSamples > file.getSize() / juce::jmax<juce::int64>(1, frameBytes))
+        Fail(path, "damaged: its header announces more audio than the file holds", ExitCode::Input);
+    if (reader->sampleRate < kLowestRate || reader->sampleRate > kHighestRate)
+        Fail(path,
+             "sample rate " + juce::String(static_cast<juce::int64>(reader->sampleRate)) + " Hz; the plug-in runs at "
+                 + juce::String(kLowestRate) + " to " + juce::String(kHighestRate) + " Hz",
+             ExitCode::Input);
 
     Audio audio;
     audio.sampleRate = reader->sampleRate;
@@ -127,18 +138,10 @@ Audio ReadAudioAsStereo(const juce::String& path)
 
 void WriteAudio(const juce::String& path, const Audio& audio, const OutputFormat& format)
 {
-    const juce::File file = FileAt(path);
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        Fail(path, "cannot be written", ExitCode::Output);
-
-    if (format.container == OutputFormat::Container::Wav && format.bits == 32)
-    {
-        if (!WriteFloatWav(*stream, audio.buffer, audio.sampleRate))
-            Fail(path, "write failed", ExitCode::Output);
-        return;
-    }
-    WriteWithFramework(stream.release(), path, audio, format); // the writer owns the stream
+    ReplaceFile(path, [&](juce::FileOutputStream& out) {
+        if (format.container == OutputFormat::Container::Wav && format.bits == 32)
+            return WriteFloatWav(out, audio.buffer, audio.sampleRate);
+        return WriteWithFramework(out, path, audio, format);
+    });
 }
 } // namespace zelrender

@@ -6,6 +6,15 @@
 
 namespace zelrender
 {
+// The host rates the plug-in is made for: a generated signal's --rate and an
+// input file's rate lie within them.
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 384000;
+// The longest render, input and tail together (about 93 minutes at 48 kHz):
+// it is held in memory whole, 8 bytes a frame, so a file's header cannot
+// make the tool ask for more than 2 GiB.
+constexpr int kMostFrames = 1 << 28;
+
 struct Audio
 {
     juce::AudioBuffer<float> buffer;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "AudioFiles.h"
 #include "Numbers.h"
 #include "ToolError.h"
 
@@ -52,10 +53,11 @@ options:
 exit status:
   0  success; with --compare, the selected samples are bit-identical
   1  --compare found a difference
-  2  a bad command line
-  3  an input file (audio or state) missing, unreadable or of an unknown format
+  2  a bad command line (also an output that names an input or the other output)
+  3  an input file (audio or state) missing, not a regular file, unreadable, damaged,
+     of an unknown format or rate, or a state larger than the plug-in reads
   4  no plug-in bundle found, or it cannot be loaded
-  5  an output file cannot be written
+  5  an output file cannot be written, or a folder or device has its name
 )";
 
 namespace
@@ -220,7 +222,7 @@ Options ParseCommandLine(const juce::StringArray& args)
         else if (option == "--out")
             o.outputPath = reader.ValueOf(option);
         else if (option == "--rate")
-            o.rate = IntegerIn(reader.ValueOf(option), "--rate", 8000, 384000);
+            o.rate = IntegerIn(reader.ValueOf(option), "--rate", kLowestRate, kHighestRate);
         else if (option == "--block")
             o.blockSize = IntegerIn(reader.ValueOf(option), "--block", 1, 65536);
         else if (option == "--tail")

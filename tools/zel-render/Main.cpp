@@ -7,6 +7,7 @@
 #include "HostedPlugin.h"
 #include "InfoReport.h"
 #include "PluginLocator.h"
+#include "PathChecks.h"
 #include "PluginSession.h"
 #include "SignalGenerator.h"
 #include "ToolError.h"
@@ -40,7 +41,11 @@ void AppendTail(const Options& o, PluginSession& session, Audio& audio)
     else if (const double reported = session.ReportedTailSeconds(); reported > 0.0) // may be infinite
         seconds = std::min(reported, kMaxDefaultTailSeconds);
     const int frames = audio.buffer.getNumSamples();
-    const auto tail = static_cast<int>(std::llround(seconds * audio.sampleRate));
+    const auto tailFrames = std::llround(seconds * audio.sampleRate);
+    if (frames + tailFrames > kMostFrames)
+        throw ToolError("the input and its tail are longer than zel-render renders (" + std::to_string(kMostFrames)
+                        + " frames)");
+    const auto tail = static_cast<int>(tailFrames);
     audio.buffer.setSize(2, frames + tail, true, true);
     audio.buffer.clear(frames, tail);
 }
@@ -81,10 +86,25 @@ int Info(const Options& o)
     return 0;
 }
 
+// No output may land on an input or on the other output: a render would
+// replace its own source, or lose one of its results.
+void CheckNoFileTwice(const Options& o)
+{
+    const std::pair<const char*, juce::String> outputs[] = {{"--out", o.outputPath}, {"--save-state", o.saveStatePath}};
+    const std::pair<const char*, juce::String> others[] = {
+        {"--in", o.inputPath}, {"--load-state", o.loadStatePath}, {"--save-state", o.saveStatePath}};
+    for (const auto& [option, path] : outputs)
+        for (const auto& [otherOption, other] : others)
+            if (path.isNotEmpty() && other.isNotEmpty() && juce::String(option) != otherOption && SameFile(path, other))
+                throw ToolError(juce::String(option).toStdString() + " " + path.toStdString() + " is the file of "
+                                + otherOption + ": give another name");
+}
+
 int Render(const Options& o)
 {
     // Bad input fails before the plug-in is loaded.
     const OutputFormat format = OutputFormat::For(o.outputPath, o.bits);
+    CheckNoFileTwice(o);
     Audio audio = LoadInput(o);
     if (o.tailSeconds.has_value() || o.inputPath.isEmpty())
         CheckScheduleFits(o.schedule,

@@ -38,7 +38,8 @@ int64_t ParseInteger(const juce::String& text, const juce::String& what)
 double ParseNumber(const juce::String& text, const juce::String& what)
 {
     const std::string s = text.toStdString();
-    if (!StartsCleanly(s))
+    // Decimal only: strtod would also take "0x10" and "infinity".
+    if (!StartsCleanly(s) || s.find_first_not_of("0123456789.eE+-") != std::string::npos)
         Fail(text, what, "a number");
     char* end = nullptr;
     errno = 0;

@@ -2,9 +2,12 @@
 
 #include "CommandLine.h"
 #include "HostedPlugin.h"
+#include "PathChecks.h"
 #include "PluginStateValues.h"
 #include "params/ParamTables.h"
 #include "ToolError.h"
+#include "control/BoundedFile.h"
+#include "control/UserDataXml.h"
 
 namespace zelrender
 {
@@ -70,10 +73,15 @@ PluginSession::~PluginSession()
 
 void PluginSession::LoadState(const juce::String& path)
 {
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    // The plug-in takes no state larger than its own limit; what it cannot
+    // read in a state it ignores, as it does from a host.
+    const juce::File file = InputFile(path);
     juce::MemoryBlock state;
-    if (!file.existsAsFile() || !file.loadFileAsData(state))
-        throw ToolError((path + ": state file missing or unreadable").toStdString(), ExitCode::Input);
+    if (!BoundedFile::Read(file, UserDataXml::kMaxDocumentBytes, state))
+        throw ToolError((path + ": state file unreadable or larger than the plug-in reads ("
+                         + juce::String(UserDataXml::kMaxDocumentBytes) + " bytes)")
+                            .toStdString(),
+                        ExitCode::Input);
     plugin.Instance().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 }
 
@@ -120,13 +128,6 @@ void PluginSession::SaveState(const juce::String& path)
     juce::MemoryBlock state;
     plugin.Instance().getStateInformation(state);
     // Written through a stream so that an empty state still leaves a file.
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    if (out.failedToOpen() || !out.write(state.getData(), state.getSize()))
-        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
-    out.flush();
-    if (out.getStatus().failed())
-        throw ToolError((path + ": state file cannot be written").toStdString(), ExitCode::Output);
+    ReplaceFile(path, [&state](juce::FileOutputStream& out) { return out.write(state.getData(), state.getSize()); });
 }
 } // namespace zelrender

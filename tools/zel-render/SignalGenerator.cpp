@@ -1,5 +1,7 @@
 #include "SignalGenerator.h"
 
+#include "AudioFiles.h"
+
 #include "Numbers.h"
 #include "ToolError.h"
 
@@ -72,7 +74,11 @@ void FillChord(float* out, int numFrames, double rate)
 
 int FrameCount(double seconds, double rate)
 {
-    return static_cast<int>(std::llround(seconds * rate));
+    const auto frames = std::llround(seconds * rate);
+    if (frames > kMostFrames)
+        throw ToolError("a signal of " + std::to_string(frames) + " frames is longer than zel-render renders ("
+                        + std::to_string(kMostFrames) + ")");
+    return static_cast<int>(frames);
 }
 
 std::pair<int, Fill> Describe(const Arguments& a, double rate)
