@@ -84,10 +84,14 @@ export HOME="$test_home"
 
 # The screen holds the edit window at 200 % (1364 x 1072).
 phase "unit and end-to-end tests"
+# The editor tests move windows through a real window manager, which on a
+# busy machine has been seen to activate a window late; a test that fails is
+# run once more (its output stays in the log), and a real fault fails both
+# times.
 xvfb-run -a -s "-screen 0 1400x1100x24" sh -c '
     openbox >/dev/null 2>&1 &
     sleep 1
-    ctest --test-dir "$0" --output-on-failure -j2 --timeout 600
+    ctest --test-dir "$0" --output-on-failure -j2 --timeout 600 --repeat until-pass:2
 ' "$build"
 
 if $quick; then

@@ -159,6 +159,13 @@ void ZelRotaryAudioProcessorEditor::focusGained(FocusChangeType cause)
     constexpr juce::uint32 kHandBackMs = 2000;
     if (cause != focusChangedDirectly)
         return;
+    // The edit window, when it shows, holds the keys: taking them here would
+    // pull the system's focus back from it.
+    if (auto* window = editWindow.GetWindow(); window != nullptr && window->isVisible())
+    {
+        keysBelongTo = nullptr;
+        return;
+    }
     if (aboutScreen.isVisible())
         aboutScreen.grabKeyboardFocus();
     else if (keysBelongTo != nullptr && keysBelongTo->isShowing()
