@@ -12,15 +12,13 @@
 using namespace NALU52param;
 
 //==============================================================================
-ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& owner, const FxParam& row)
+ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& ownerProcessor, const FxParam& row)
     : AudioProcessorParameterWithID(juce::ParameterID(Latin1ToString(row.id, sizeof(row.id)), 1),
                                     Latin1ToString(row.name, sizeof(row.name))),
-      ownerProcessor(&owner),
+      owner(ownerProcessor),
       maxValue(row.maxValue),
-      value(NormalisedDefault(row)),
       normalisedDefault(NormalisedDefault(row)),
-      paramId(Latin1ToString(row.id, sizeof(row.id))),
-      paramName(Latin1ToString(row.name, sizeof(row.name)))
+      value(normalisedDefault)
 {
 }
 
@@ -33,7 +31,7 @@ void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
     // -0 is 0; kept as it came, a host would show "-0" and a save write it.
     newValue = newValue == 0.0f ? 0.0f : newValue;
     value.store(newValue, std::memory_order_relaxed);
-    ownerProcessor->SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
+    owner.SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
 }
 
 float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String& text) const
@@ -136,10 +134,11 @@ float ZelRotaryAudioProcessor::getParameter(int index)
 //==============================================================================
 void ZelRotaryAudioProcessor::SetParameter(int index, int value)
 {
+    if (index < 0 || index >= kNumParams)
+        return;
+    parameterRoute.Send(index, value, [this](int i) { return parameters[i]->IntegerValue(); });
     if (dspOwnerThread.load() == std::this_thread::get_id())
-        ApplyParameter(index, value);
-    else
-        parameterQueue.Push({index, value});
+        DeliverChanges();
 }
 
 void ZelRotaryAudioProcessor::ApplyParameter(int index, int value)
@@ -148,41 +147,35 @@ void ZelRotaryAudioProcessor::ApplyParameter(int index, int value)
         sustainToggleFast = value > 0;
 }
 
-void ZelRotaryAudioProcessor::ApplyQueuedChanges()
+void ZelRotaryAudioProcessor::DeliverChanges()
 {
-    ParameterQueue::Change change{};
-    while (parameterQueue.Pop(change))
-        ApplyParameter(change.index, change.value);
+    parameterRoute.Deliver(
+        kNumParams, [this](int i, int n) { ApplyParameter(i, n); },
+        [this](int i) { return parameters[i]->IntegerValue(); }, [this](int i) { return chain.LastValue(i); });
+}
 
-    // The queue alone can end on a stale value: a full queue drops changes,
-    // and two threads can store their values in one order and queue them in
-    // the other. The parameter objects hold every latest value, so send each
-    // one that the DSP has not seen yet.
+// A core that was just built has seen no value at all: it takes every one.
+void ZelRotaryAudioProcessor::SendEveryValue()
+{
     for (int i = 0; i < kNumParams; ++i)
-    {
-        const int n = parameters[i]->IntegerValue();
-        if (n != chain.LastValue(i))
-            ApplyParameter(i, n);
-    }
+        ApplyParameter(i, parameters[i]->IntegerValue());
 }
 
 void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
 {
     ScopedDspOwner owner(*this);
-    ApplyQueuedChanges();
+    DeliverChanges();
     if (chain.Prepare(sampleRate))
-        for (int i = 0; i < kNumParams; ++i)
-            ApplyParameter(i, parameters[i]->IntegerValue());
+        SendEveryValue();
     setLatencySamples(chain.LatencyFrames());
 }
 
 void ZelRotaryAudioProcessor::ForgetHistory()
 {
     ScopedDspOwner owner(*this);
-    ApplyQueuedChanges();
+    DeliverChanges();
     chain.Renew();
-    for (int i = 0; i < kNumParams; ++i)
-        ApplyParameter(i, parameters[i]->IntegerValue());
+    SendEveryValue();
 }
 
 void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -194,7 +187,7 @@ void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juc
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear(ch, 0, numSamples);
 
-    ApplyQueuedChanges();
+    DeliverChanges();
     processMidi(midiMessages);
 
     // The layout is stereo only; a host that hands over fewer channels

@@ -8,7 +8,7 @@
 #include "control/ProgramHold.h"
 #include "control/ProgramBank.h"
 #include "control/Settings.h"
-#include "dsp/ParameterQueue.h"
+#include "dsp/ParameterRoute.h"
 #include "dsp/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,12 +27,12 @@ public:
     class ZelParameter : public juce::AudioProcessorParameterWithID
     {
     public:
-        ZelParameter(ZelRotaryAudioProcessor& owner, const NALU52param::FxParam& row);
+        ZelParameter(ZelRotaryAudioProcessor& ownerProcessor, const NALU52param::FxParam& row);
 
         float getValue() const override { return value.load(std::memory_order_relaxed); }
         void setValue(float newValue) override;
         float getDefaultValue() const override { return normalisedDefault; }
-        juce::String getName(int) const override { return paramName; }
+        juce::String getName(int) const override { return name; }
         juce::String getLabel() const override { return {}; }
         float getValueForText(const juce::String& text) const override;
         bool isMetaParameter() const override { return true; }
@@ -53,12 +53,11 @@ public:
             sendValueChangedMessageToListeners(newValue);
         }
 
-        ZelRotaryAudioProcessor* const ownerProcessor;
+    private:
+        ZelRotaryAudioProcessor& owner;
         const int maxValue;
-        std::atomic<float> value;
         const float normalisedDefault;
-        const juce::String paramId;
-        const juce::String paramName;
+        std::atomic<float> value;
     };
 
     // dataFolder: where the settings, MIDI map and default bank are read
@@ -122,10 +121,10 @@ public:
     // the sustain pedal and program changes, then the buffer is emptied.
     void processMidi(juce::MidiBuffer& midiMessages);
 
-    // The one entry for parameter values. On the thread that owns the DSP at
-    // the moment (the audio thread inside processBlock, the constructor,
-    // prepareToPlay) the value is dispatched at once; from any other thread
-    // it is queued and dispatched at the start of the next block.
+    // The one entry for parameter values into the DSP, through the route.
+    // On the thread that owns the DSP at the moment (the audio thread inside
+    // processBlock, the constructor, prepareToPlay) the route is emptied at
+    // once; changes from any other thread reach the DSP at the next block.
     void SetParameter(int index, int value);
 
     // What the editor may ask (EditorHost).
@@ -152,16 +151,6 @@ public:
     const ProgramBank& GetPrograms() const { return programs; }
     const ProgramHold& GetProgramHold() const { return programHold; }
 
-    ZelParameter* parameters[NALU52param::kNumParams] = {};
-    std::atomic<int> currentProgram{-1};
-    HostNotifier hostNotifier{*this};
-
-    // Sustain pedal: its last position, and the speed it chose in toggle
-    // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
-    // always switches away from the speed last selected by any source.
-    bool sustainPedalDown = false;
-    bool sustainToggleFast = false;
-
 private:
     // Marks the calling thread as the one allowed to touch the DSP for the
     // lifetime of the object.
@@ -177,13 +166,24 @@ private:
     };
 
     void ApplyParameter(int index, int value);
-    void ApplyQueuedChanges();
+    void DeliverChanges();
+    void SendEveryValue();
     void ApplyProgram(int index);
     void HandleMidiEvent(const juce::uint8* data, int numBytes);
     void HandleSustainPedal(bool down);
     void HandleController(int controller, int value, int channel);
     void SetSpeedFromMidi(bool fast);
     juce::File DataFile(const char* name) const { return juce::File(userDataFolder + name); }
+
+    ZelParameter* parameters[NALU52param::kNumParams] = {};
+    std::atomic<int> currentProgram{-1};
+    HostNotifier hostNotifier{*this};
+
+    // Sustain pedal: its last position, and the speed it chose in toggle
+    // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
+    // always switches away from the speed last selected by any source.
+    bool sustainPedalDown = false;
+    bool sustainToggleFast = false;
 
     juce::String userDataFolder;
     Settings settings;
@@ -195,7 +195,7 @@ private:
     std::atomic<int> editorSizePercent{EditorSize::kDefault};
 
     SignalChain chain;
-    ParameterQueue parameterQueue;
+    ParameterRoute parameterRoute;
     std::atomic<std::thread::id> dspOwnerThread{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessor)

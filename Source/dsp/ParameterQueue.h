@@ -4,12 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Bounded lock-free queue of parameter changes, many writers, one reader.
-// Writers are the host's and the message thread; the reader is the audio
-// thread at the start of a block, so the DSP never sees a change in the
-// middle of a frame. A full queue never blocks a writer: the change is
-// dropped, and the reader, after draining, sends every parameter whose
-// latest value (the parameter objects always hold it) it has not seen.
+// Bounded lock-free queue of parameter changes, many writers, one reader:
+// the container of the ParameterRoute. A full queue never blocks a writer;
+// it refuses the change, and the route makes up for it.
 class ParameterQueue
 {
 public:

@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const int op = in.Take<uint8_t>();
         if (op < kNumParams && in.Has(1))
-            p->parameters[op]->setValue(ToNormalisedValue(FxParams[op].maxValue, in.Take<uint8_t>()));
+            Param(*p, op).setValue(ToNormalisedValue(FxParams[op].maxValue, in.Take<uint8_t>()));
         else if (op >= kNumParams && op < 2 * kNumParams && in.Has(4))
-            p->parameters[op - kNumParams]->setValue(in.Take<float>());
+            Param(*p, op - kNumParams).setValue(in.Take<float>());
         else if (op == 74 && in.Has(8))
         {
             const auto index = in.Take<int32_t>();
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZelFuzz::RunBlock(*p, 16, midi, position);
 
     for (int i = 0; i < kNumParams; ++i)
-        if (p->GetSignalChain().LastValue(i) != p->parameters[i]->IntegerValue())
+        if (p->GetSignalChain().LastValue(i) != Param(*p, i).IntegerValue())
             ZelFuzz::Fail("the DSP lost a parameter's last value");
     return 0;
 }

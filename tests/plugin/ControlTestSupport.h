@@ -73,7 +73,13 @@ struct TestBank
     }
 };
 
+// A parameter as the host holds it, with the plug-in's own calls.
+inline ZelRotaryAudioProcessor::ZelParameter& Param(const ZelRotaryAudioProcessor& p, int index)
+{
+    return static_cast<ZelRotaryAudioProcessor::ZelParameter&>(*p.getParameters()[index]);
+}
+
 inline int IntegerValue(const ZelRotaryAudioProcessor& p, int index)
 {
-    return p.parameters[index]->IntegerValue();
+    return Param(p, index).IntegerValue();
 }

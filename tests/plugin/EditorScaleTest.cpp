@@ -108,22 +108,22 @@ TEST_F(EditorScale, ControlsAnswerWhereTheyAreDrawn)
         auto& e = Open(c.hostScale);
         MouseOnWindow mouse(*host);
         EXPECT_EQ(mouse.CentreOf(e.volumeKnob), c.knobCentre);
-        const float before = processor->parameters[kVolume]->getValue();
+        const float before = Param(*processor, kVolume).getValue();
 
         // Where the knob would be at 100 % there is only the background.
         mouse.Drag({290.0f, 108.0f}, {290.0f, 60.0f});
-        EXPECT_EQ(processor->parameters[kVolume]->getValue(), before);
+        EXPECT_EQ(Param(*processor, kVolume).getValue(), before);
 
         // 32 host pixels up at 2x are 16 layout pixels: 16 / 128 of the range.
         mouse.Pause();
         mouse.Drag(c.knobCentre, c.knobCentre.translated(0.0f, -16.0f * c.hostScale));
-        EXPECT_NEAR(processor->parameters[kVolume]->getValue(), before + 0.125f, 1e-5f);
+        EXPECT_NEAR(Param(*processor, kVolume).getValue(), before + 0.125f, 1e-5f);
 
         // BYPASS, where it is drawn.
         mouse.Pause();
         mouse.Click(mouse.CentreOf(e.bypassButton));
-        EXPECT_EQ(processor->parameters[kBypass]->getValue(), 1.0f);
-        processor->parameters[kBypass]->setValue(0.0f);
+        EXPECT_EQ(Param(*processor, kBypass).getValue(), 1.0f);
+        Param(*processor, kBypass).setValue(0.0f);
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(EditorScale, EditOpensTheEditWindowAtTheSameScale)
         // Its controls answer where they are drawn.
         MouseOnWindow inWindow(*window);
         inWindow.Click(inWindow.CentreOf(*e.editWindow.GetPanel()->findChildWithID("rot_ms")));
-        EXPECT_EQ(processor->parameters[kMemphisStyle]->getValue(), 1.0f);
-        processor->parameters[kMemphisStyle]->setValue(0.0f);
+        EXPECT_EQ(Param(*processor, kMemphisStyle).getValue(), 1.0f);
+        Param(*processor, kMemphisStyle).setValue(0.0f);
     }
 }
 

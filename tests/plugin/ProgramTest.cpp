@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,12 @@ std::vector<ZelPrograms::ProgramRecord> FactoryRecords()
 }
 
 // Every program named as in the factory bank, and program 0's entries applied.
-void ExpectFactoryPrograms(const ZelRotaryAudioProcessor& p)
+void ExpectFactoryPrograms(ZelRotaryAudioProcessor& p)
 {
     const auto factory = FactoryRecords();
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ(p.GetPrograms().GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
-    EXPECT_EQ(p.currentProgram.load(), 0);
+    EXPECT_EQ(p.getCurrentProgram(), 0);
     for (const auto& entry : factory[0].entries)
     {
         if (entry.id[0] != 0)
@@ -161,7 +162,7 @@ TEST(Programs, SelectingSetsDefaultsThenEntries)
     TestDataFolder folder;
     MakeBank().WriteTo(folder);
     auto p = folder.MakeProcessor();
-    p->parameters[kNoises]->setValue(1.0f);
+    Param(*p, kNoises).setValue(1.0f);
     p->setCurrentProgram(3);
     ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
     p->setCurrentProgram(5);
@@ -233,13 +234,15 @@ TEST(Programs, HostIsToldOfEachNewProgramOnly)
     EXPECT_EQ(p->getCurrentProgram(), 3);
     EXPECT_EQ(counter.count, 1);
 
-    // Off the message thread the notice waits for the message thread.
+    // Off the message thread the notice waits for the message thread's
+    // timer, and comes once.
     std::thread([&] { p->setCurrentProgram(5); }).join();
     EXPECT_EQ(p->getCurrentProgram(), 5);
     EXPECT_EQ(counter.count, 1);
-    p->hostNotifier.DeliverPending();
+    for (int i = 0; i < 500 && counter.count < 2; ++i)
+        editortest::PumpMessages(10);
     EXPECT_EQ(counter.count, 2);
-    p->hostNotifier.DeliverPending();
+    editortest::PumpMessages(100);
     EXPECT_EQ(counter.count, 2);
     p->removeListener(&counter);
 }
@@ -274,7 +277,7 @@ TEST(Programs, WithinTwoHundredMsOfARestoreOnlyTheIndexChanges)
     TestClock::now = 50000;
     auto p = folder.MakeProcessor(TestClock::Read);
     juce::MemoryBlock state;
-    p->parameters[kDrive]->setValue(0.25f);
+    Param(*p, kDrive).setValue(0.25f);
     p->getStateInformation(state);
     const auto restore = [&] { p->setStateInformation(state.getData(), static_cast<int>(state.getSize())); };
     restore();
@@ -285,7 +288,7 @@ TEST(Programs, WithinTwoHundredMsOfARestoreOnlyTheIndexChanges)
     p->setCurrentProgram(3);
     EXPECT_EQ(p->getCurrentProgram(), 3);
     EXPECT_EQ(counter.count, 1);
-    EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f);
+    EXPECT_EQ(Param(*p, kDrive).getValue(), 0.25f);
     EXPECT_EQ(IntegerValue(*p, kVolume), 64);
 
     TestClock::now += 200;

@@ -28,7 +28,7 @@ juce::MemoryBlock Frame(const juce::String& text)
 std::vector<float> Values(const ZelRotaryAudioProcessor& p)
 {
     std::vector<float> v;
-    for (auto* param : p.parameters)
+    for (auto* param : p.getParameters())
         v.push_back(param->getValue());
     return v;
 }
@@ -67,12 +67,12 @@ TEST(State, ValuesOutsideTheRangeAreNeverStoredNorWritten)
 {
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
-    p->parameters[kDrive]->setValue(0.25f);
+    Param(*p, kDrive).setValue(0.25f);
     for (const float bad : {-0.25f, 2.0f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
     {
-        p->parameters[kDrive]->setValue(bad);
-        EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f) << bad;
+        Param(*p, kDrive).setValue(bad);
+        EXPECT_EQ(Param(*p, kDrive).getValue(), 0.25f) << bad;
     }
     juce::MemoryBlock block;
     p->getStateInformation(block);
@@ -85,8 +85,8 @@ TEST(State, SaveAndRestoreGivesEveryValueBackExactly)
     TestDataFolder folder;
     auto a = folder.MakeProcessor();
     for (int i = 0; i < kNumParams; ++i)
-        a->parameters[i]->setValue(ToNormalisedValue(FxParams[i].maxValue, (i * 37) % (FxParams[i].maxValue + 1)));
-    a->parameters[kVolume]->setValue(0.123456789f); // not a step of the value model
+        Param(*a, i).setValue(ToNormalisedValue(FxParams[i].maxValue, (i * 37) % (FxParams[i].maxValue + 1)));
+    Param(*a, kVolume).setValue(0.123456789f); // not a step of the value model
     juce::MemoryBlock block;
     a->getStateInformation(block);
 
@@ -205,7 +205,7 @@ TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
     EXPECT_EQ(juce::ByteOrder::littleEndianInt(static_cast<const char*>(at150.getData()) + 4), at150.getSize() - 9);
 
     auto q = folder.MakeProcessor();
-    q->parameters[kDrive]->setValue(1.0f);
+    Param(*q, kDrive).setValue(1.0f);
     q->setStateInformation(at150.getData(), static_cast<int>(at150.getSize()));
     EXPECT_EQ(Values(*q), Values(*p));
     EXPECT_EQ(q->EditorSizePercent(), 150);
