@@ -5,7 +5,6 @@
 #include "control/StateDocument.h"
 #include "control/UserDataXml.h"
 #include "dsp/ReverbTail.h"
-#include "params/SpeedLever.h"
 
 #include <cmath>
 
@@ -144,7 +143,7 @@ void ZelRotaryAudioProcessor::SetParameter(int index, int value)
 void ZelRotaryAudioProcessor::ApplyParameter(int index, int value)
 {
     if (chain.SetParameter(index, value) && index == kSlowFast)
-        sustainToggleFast = value > 0;
+        midiReceiver.SpeedApplied(value > 0);
 }
 
 void ZelRotaryAudioProcessor::DeliverChanges()
@@ -251,83 +250,13 @@ void ZelRotaryAudioProcessor::processMidi(juce::MidiBuffer& midiMessages)
     // Raw bytes only: a MidiMessage per event could allocate.
     for (const auto event : midiMessages)
         if (!chain.DspBusy())
-            HandleMidiEvent(event.data, event.numBytes);
+            midiReceiver.Handle(event.data, event.numBytes);
     midiMessages.clear();
 }
 
-void ZelRotaryAudioProcessor::HandleMidiEvent(const juce::uint8* data, int numBytes)
+void ZelRotaryAudioProcessor::SetFromMidi(int index, float normalised)
 {
-    if (numBytes < 2)
-        return;
-    const int status = data[0] & 0xF0;
-    if (status == 0xC0)
-    {
-        if (settings.receiveProgramChange != 0)
-            setCurrentProgram(data[1]);
-    }
-    else if (status == 0xB0 && numBytes >= 3)
-    {
-        const int controller = data[1];
-        if (controller == 64)
-            HandleSustainPedal(data[2] >= 64);
-        else
-            HandleController(controller, data[2], (data[0] & 0x0F) + 1);
-    }
-}
-
-void ZelRotaryAudioProcessor::HandleSustainPedal(bool down)
-{
-    if (down == sustainPedalDown)
-        return;
-    sustainPedalDown = down;
-
-    switch (settings.sustainPedalMode)
-    {
-    case 0: // toggle: each press switches between slow and fast
-        if (down)
-            sustainToggleFast = !sustainToggleFast;
-        SetSpeedFromMidi(sustainToggleFast);
-        break;
-    case 1: // momentary: fast while held
-        SetSpeedFromMidi(down);
-        break;
-    default: break;
-    }
-}
-
-void ZelRotaryAudioProcessor::SetSpeedFromMidi(bool fast)
-{
-    // Selecting a speed also releases the brake.
-    parameters[kRunStop]->SetFromPlugin(0.0f);
-    parameters[kSlowFast]->SetFromPlugin(fast ? 1.0f : 0.0f);
-}
-
-void ZelRotaryAudioProcessor::HandleController(int controller, int value, int channel)
-{
-    for (int i = 0; i < kNumParams; ++i)
-    {
-        const auto& entry = midiMap[i];
-        if (entry.cc != controller || (entry.channel != 0 && entry.channel != channel))
-            continue;
-        int out = 0;
-        if (!MidiMap::MapValue(entry, value, out))
-            return; // an empty range ends the message here
-
-        if (i == kSlowFast)
-        {
-            // The brake zone engages the brake and leaves the speed asked
-            // for, so that leaving the zone again returns to it.
-            const LeverZone zone = LeverZoneAt(out);
-            if (zone == LeverZone::stop)
-                parameters[kRunStop]->SetFromPlugin(1.0f);
-            else
-                SetSpeedFromMidi(zone == LeverZone::fast);
-        }
-        else
-        {
-            parameters[i]->SetFromPlugin(ControllerToNormalised(out));
-        }
-    }
+    parameters[index]->SetFromPlugin(normalised);
 }
 
 //==============================================================================

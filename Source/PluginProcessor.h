@@ -5,6 +5,7 @@
 #include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"
+#include "control/MidiReceiver.h"
 #include "control/ProgramHold.h"
 #include "control/ProgramBank.h"
 #include "control/Settings.h"
@@ -16,7 +17,7 @@
 #include <atomic>
 #include <thread>
 
-class ZelRotaryAudioProcessor : public juce::AudioProcessor, public EditorHost
+class ZelRotaryAudioProcessor : public juce::AudioProcessor, public EditorHost, private MidiTarget
 {
 public:
     // One row of the parameter table as the host sees it. Switches are
@@ -117,8 +118,9 @@ public:
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
-    // The MIDI step of a block, on the audio thread: control changes,
-    // the sustain pedal and program changes, then the buffer is emptied.
+    // The MIDI step of a block, on the audio thread: each event goes to the
+    // MIDI receiver (none while the DSP core is rebuilt), then the buffer
+    // is emptied.
     void processMidi(juce::MidiBuffer& midiMessages);
 
     // The one entry for parameter values into the DSP, through the route.
@@ -169,26 +171,20 @@ private:
     void DeliverChanges();
     void SendEveryValue();
     void ApplyProgram(int index);
-    void HandleMidiEvent(const juce::uint8* data, int numBytes);
-    void HandleSustainPedal(bool down);
-    void HandleController(int controller, int value, int channel);
-    void SetSpeedFromMidi(bool fast);
+    // MidiTarget: MIDI's changes are the plug-in's own; its program
+    // selection is SelectProgram.
+    void SetFromMidi(int index, float normalised) override;
     juce::File DataFile(const char* name) const { return juce::File(userDataFolder + name); }
 
     ZelParameter* parameters[NALU52param::kNumParams] = {};
     std::atomic<int> currentProgram{-1};
     HostNotifier hostNotifier{*this};
 
-    // Sustain pedal: its last position, and the speed it chose in toggle
-    // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
-    // always switches away from the speed last selected by any source.
-    bool sustainPedalDown = false;
-    bool sustainToggleFast = false;
-
     juce::String userDataFolder;
     Settings settings;
     MidiMap midiMap;
     ProgramBank programs;
+    MidiReceiver midiReceiver{*this, settings, midiMap};
     // A program selected just after a state restore keeps the state's values.
     ProgramHold programHold;
     // The editor size the user picked, in percent; kept in the state.

@@ -35,7 +35,8 @@ public:
     }
 
     // The owner of the DSP only. `apply(index, value)` hands a value to the
-    // DSP; `seen(index)` is the value the DSP last took for a parameter.
+    // DSP; `seen(index)` is the value last sent to it for a parameter
+    // (whether or not the DSP could use it).
     template <typename Apply, typename Latest, typename Seen>
     void Deliver(int numParams, Apply&& apply, Latest&& latest, Seen&& seen)
     {

@@ -103,9 +103,9 @@ bool SignalChain::SetParameter(int index, int value)
 {
     if (index >= 0 && index < kCount)
         lastValue[index] = value;
-    // Values below 0 can come from a restored state; they are dropped like
-    // values above the range rather than fed to formulas made for the
-    // stage range.
+    // Values outside the stage range are recorded as sent but dropped
+    // rather than fed to formulas made for the range: any caller may send
+    // them.
     if (!IsStageValue(value))
         return false;
     if (dspBusy.load(std::memory_order_acquire))
@@ -122,7 +122,9 @@ void SignalChain::Dispatch(int index, int value, float b)
     const bool on = value > 0;
     auto& rot = *rotary;
     auto& rev = *reverb;
-    switch (index)
+    // Over the enumeration and without a default, so that an input added
+    // without its case does not compile.
+    switch (static_cast<ChainInput::Index>(index))
     {
     case kBypass:
         bypassed = on;
@@ -178,7 +180,7 @@ void SignalChain::Dispatch(int index, int value, float b)
     case kReverbRoomSize: rev.setSize(b); break;
     case kReverbHighShelf: rev.SetHighShelf(b); break;
     case kReverbLowShelf: rev.SetLowShelf(b); break;
-    default: break;
+    case ChainInput::kCount: break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Latin1Text.h"
 #include "SteppedSlider.h"
 #include "ValueSuffix.h"
+#include "params/ParamValues.h"
 
 using namespace NALU52param;
 
@@ -189,14 +190,14 @@ void EditPanel::sliderValueChanged(juce::Slider* slider)
 {
     const int index = ParameterOf(slider);
     if (index >= 0)
-        gestures.Write(index, static_cast<float>(slider->getValue() / FxParams[index].maxValue));
+        gestures.Write(index, ToNormalisedValue(FxParams[index].maxValue, juce::roundToInt(slider->getValue())));
 }
 
 void EditPanel::buttonClicked(juce::Button* button)
 {
     const int index = ParameterOf(button);
     if (index >= 0)
-        gestures.Write(index, button->getToggleState() ? static_cast<float>(1.0 / FxParams[index].maxValue) : 0.0f);
+        gestures.Write(index, ToNormalisedValue(FxParams[index].maxValue, button->getToggleState() ? 1 : 0));
 }
 
 void EditPanel::SyncWithParameters()

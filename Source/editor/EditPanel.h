@@ -11,8 +11,8 @@
 
 // Content of the effect edit window: every rotary and reverb parameter that
 // has no control on the main window, in two columns under group headings,
-// as a slider with a value box or as a toggle. Reads and writes the
-// processor's parameter objects only. Its controls form a Tab cycle of their
+// as a slider with a value box or as a toggle. Reads and writes parameter
+// values through the EditorHost only. Its controls form a Tab cycle of their
 // own, in layout order, and tell screen readers what they are.
 class EditPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {

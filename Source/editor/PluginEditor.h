@@ -17,8 +17,8 @@
 #include <memory>
 
 // The fixed-size main window, drawn from embedded pictures. It writes
-// parameters through the parameter objects, selects programs through the
-// processor, and learns of every other change by polling (UI_Timer). Every
+// parameters and selects programs through its EditorHost, and learns of
+// every other change by polling (UI_Timer). Every
 // control also works from the keyboard and tells screen readers what it is.
 class ZelRotaryAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,

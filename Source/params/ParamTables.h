@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The constant parameter and group tables. Plain data without any framework
-// dependency, so the DSP library, the processor and the editor share one copy.
+// dependency, so that the processor, the editor, MIDI, the tools and the
+// tests share one copy; the DSP sees only the chain inputs the rows map to.
 namespace NALU52param
 {
 // How the edit panel shows a continuous value in physical units while its

@@ -15,8 +15,9 @@ constexpr int32_t kContinuousMax = kStageValueMax;
 
 // A parameter's integer n runs 0..maxValue and is held as v = n / maxValue;
 // n is recovered by truncating maxValue * v in single precision. Products
-// outside the int range (and NaN) map to INT32_MAX, a value every consumer
-// ignores, instead of an undefined conversion.
+// above the int range (and NaN) map to INT32_MAX, those below it to
+// INT32_MIN, values every consumer ignores, instead of an undefined
+// conversion.
 inline int ToIntegerValue(int maxValue, float v)
 {
     const float product = static_cast<float>(maxValue) * v;
@@ -30,11 +31,6 @@ inline int ToIntegerValue(int maxValue, float v)
 inline float ToNormalisedValue(int maxValue, int n)
 {
     return static_cast<float>(n) / static_cast<float>(maxValue);
-}
-
-inline int IntegerValue(const FxParam& p, float v)
-{
-    return ToIntegerValue(p.maxValue, v);
 }
 
 inline float NormalisedValue(const FxParam& p, int n)
@@ -52,11 +48,5 @@ inline float NormalisedDefault(const FxParam& p)
 inline float ControllerToNormalised(int controllerValue)
 {
     return ToNormalisedValue(kContinuousMax, controllerValue);
-}
-
-// The b a stage's setter gets for the integer n.
-inline float ToStageValue(int n)
-{
-    return StageFraction(n);
 }
 } // namespace NALU52param

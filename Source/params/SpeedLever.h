@@ -16,8 +16,9 @@ enum class LeverZone : int32_t
     fast = 2
 };
 
-// The zone of a position n on the continuous scale 0..kContinuousMax: a third
-// of the travel at each end and the middle for the brake.
+// The zone of a position n on the continuous scale 0..kContinuousMax: a
+// quarter of the travel at each end (0..31, 96..127), the middle half for
+// the brake.
 constexpr LeverZone LeverZoneAt(int n)
 {
     if (n <= 31)

@@ -1,8 +1,11 @@
 # The layer rule, checked on the includes: the DSP includes nothing outside
-# Source/dsp, the parameter model nothing but itself and the DSP, neither
-# uses the framework; no editor file reaches the processor's header, directly
-# or through any header it includes, and only the processor's source file
-# includes the editor's headers, to create the editor.
+# Source/dsp, the parameter model nothing but itself and the DSP, and neither
+# includes anything but the C++ standard library; no file of the editor, the
+# control layer, the parameter model or the DSP reaches the processor's
+# header, directly or through any header it includes, and only the
+# processor's source file includes the editor's headers, to create the
+# editor. An include in angle brackets that names a file of the tree counts
+# as that file.
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.22)
 
@@ -26,8 +29,9 @@ function(resolve_include from name out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# Quoted includes resolved to files of the tree (unresolved ones as written),
-# and angle includes, of one file.
+# The includes of one file: those that name a file of the tree, resolved
+# (in quotes, or in angle brackets when a folder of the tree holds the name),
+# quoted ones that name none as written, and the other angle includes.
 function(read_includes file quoted angled)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
     set(q "")
@@ -41,7 +45,18 @@ function(read_includes file quoted angled)
                 list(APPEND q ${CMAKE_MATCH_1})
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
-            list(APPEND a ${CMAKE_MATCH_1})
+            set(name ${CMAKE_MATCH_1})
+            set(path "")
+            foreach(base ${SRC} ${SRC}/dsp)
+                if(NOT path AND EXISTS ${base}/${name})
+                    get_filename_component(path ${base}/${name} REALPATH)
+                endif()
+            endforeach()
+            if(path)
+                list(APPEND q ${path})
+            else()
+                list(APPEND a ${name})
+            endif()
         endif()
     endforeach()
     set(${quoted} ${q} PARENT_SCOPE)
@@ -66,9 +81,12 @@ function(check_confined folder)
                 list(APPEND violations "${file} includes ${inc}, outside ${allowed}")
             endif()
         endforeach()
+        # The C++ standard library's headers have plain names (<cmath>,
+        # <atomic>); anything else (the framework, a plug-in SDK, a C or
+        # system header) has no place in a framework-free layer.
         foreach(inc IN LISTS angled)
-            if(inc MATCHES "^juce")
-                list(APPEND violations "${file} includes the framework: <${inc}>")
+            if(NOT inc MATCHES "^[a-z_]+$")
+                list(APPEND violations "${file} includes <${inc}>, not a C++ standard header")
             endif()
         endforeach()
     endforeach()
@@ -78,10 +96,15 @@ endfunction()
 check_confined(dsp dsp)
 check_confined(params params dsp)
 
-# The editor: every file of the tree an editor file reaches.
+# The layers the processor is made of, and the editor above it: every file
+# of the tree each of their files reaches.
 get_filename_component(processor_header ${SRC}/PluginProcessor.h REALPATH)
-file(GLOB_RECURSE editor_files ${SRC}/editor/*.h ${SRC}/editor/*.cpp)
-foreach(start IN LISTS editor_files)
+set(starts "")
+foreach(folder editor control params dsp)
+    file(GLOB_RECURSE folder_files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
+    list(APPEND starts ${folder_files})
+endforeach()
+foreach(start IN LISTS starts)
     set(seen "")
     set(todo ${start})
     while(todo)

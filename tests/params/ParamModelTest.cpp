@@ -27,19 +27,19 @@ TEST(ValueModel, EveryIntegerOfEveryParameterRoundTrips)
         for (int n = 0; n <= p.maxValue; ++n)
         {
             const float v = NormalisedValue(p, n);
-            ASSERT_EQ(IntegerValue(p, v), n) << n;
+            ASSERT_EQ(ToIntegerValue(p.maxValue, v), n) << n;
             ASSERT_GT(v, previous) << n;
             ASSERT_LE(v, 1.0f) << n;
             previous = v;
             // What the host is shown is what the stage is given.
             if (!IsSwitch(p))
             {
-                ASSERT_EQ(ToStageValue(n), v) << n;
+                ASSERT_EQ(StageFraction(n), v) << n;
             }
         }
         EXPECT_EQ(NormalisedValue(p, 0), 0.0f);
         EXPECT_EQ(NormalisedValue(p, p.maxValue), 1.0f);
-        EXPECT_EQ(IntegerValue(p, NormalisedDefault(p)), p.defaultValue);
+        EXPECT_EQ(ToIntegerValue(p.maxValue, NormalisedDefault(p)), p.defaultValue);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(ValueModel, AControllerValueTurnsASwitchOnOnlyAtTheTop)
         for (int c = 0; c <= kContinuousMax; ++c)
         {
             const int expected = IsSwitch(p) ? (c == kContinuousMax ? 1 : 0) : c;
-            ASSERT_EQ(IntegerValue(p, ControllerToNormalised(c)), expected) << c;
+            ASSERT_EQ(ToIntegerValue(p.maxValue, ControllerToNormalised(c)), expected) << c;
         }
     }
 }
