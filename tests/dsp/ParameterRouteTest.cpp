@@ -130,3 +130,35 @@ TEST(ParameterRoute, AFullQueueEndsOnEveryLatestValue)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(probe.seen[i], probe.latest[i]) << i;
 }
+
+TEST(ParameterRoute, ABlockTakesNoMoreThanTheQueueHoldsWhileWritersKeepSending)
+{
+    // Writers on other cores refill each cell the owner empties. A block that
+    // took changes until none were left would last as long as they keep
+    // sending; what is left waits for the next block.
+    ParameterRoute route;
+    RouteProbe probe;
+    int sent = 0;
+    const auto send = [&] {
+        const int i = sent % 3;
+        probe.latest[i] = ++sent;
+        route.Send(i, sent, probe.Latest());
+    };
+    for (size_t k = 0; k < ParameterQueue::kCapacity; ++k)
+        send();
+    size_t applied = 0;
+    route.Deliver(
+        3,
+        [&](int i, int n) {
+            probe.seen[i] = n;
+            if (++applied < 8 * ParameterQueue::kCapacity)
+                send();
+        },
+        probe.Latest(), [&](int i) { return probe.seen[i]; });
+    EXPECT_LE(applied, ParameterQueue::kCapacity + 3);
+
+    for (int block = 0; block < 4; ++block)
+        probe.Deliver(route);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(probe.seen[i], probe.latest[i]) << i;
+}
