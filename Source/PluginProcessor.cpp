@@ -29,7 +29,9 @@ void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
         return;
     // -0 is 0; kept as it came, a host would show "-0" and a save write it.
     newValue = newValue == 0.0f ? 0.0f : newValue;
-    value.store(newValue, std::memory_order_relaxed);
+    // Sequentially consistent with the read-back after the route's push,
+    // which is how a sender learns that a newer value went ahead of it.
+    value.store(newValue);
     owner.SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
 }
 

@@ -30,7 +30,7 @@ public:
     public:
         ZelParameter(ZelRotaryAudioProcessor& ownerProcessor, const NALU52param::FxParam& row);
 
-        float getValue() const override { return value.load(std::memory_order_relaxed); }
+        float getValue() const override { return value.load(); }
         void setValue(float newValue) override;
         float getDefaultValue() const override { return normalisedDefault; }
         juce::String getName(int) const override { return name; }

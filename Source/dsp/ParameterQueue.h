@@ -35,7 +35,11 @@ public:
             const auto diff = static_cast<intptr_t>(seq) - static_cast<intptr_t>(pos);
             if (diff == 0)
             {
-                if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed))
+                // Sequentially consistent, so that a writer's read of the
+                // parameter after its push sees every value stored before a
+                // push that went ahead of it (see ParameterRoute::Send).
+                if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_seq_cst,
+                                                     std::memory_order_relaxed))
                 {
                     cell.change = change;
                     cell.sequence.store(pos + 1, std::memory_order_release);
@@ -52,6 +56,11 @@ public:
             }
         }
     }
+
+    // Reader thread only: nothing is queued, and no writer is putting a
+    // change in (a writer that has claimed a cell and not yet filled it
+    // makes Pop fail while the queue is not empty).
+    bool Drained() const { return enqueuePos.load() == dequeuePos; }
 
     // Reader thread only. Wait-free.
     bool Pop(Change& change)

@@ -17,9 +17,9 @@
 // two threads can store their values in one order and queue them in the
 // other. The sender sees both cases (a refused push; a stored value that is
 // no longer the one it queued) and asks for a resync, in which the owner,
-// after the queue, sends each parameter whose latest value the DSP has not
-// seen yet. A resync is the exception, not a second road: without one the
-// DSP sees exactly the queue.
+// once the queue is empty, sends each parameter whose latest value the DSP
+// has not seen yet. A resync is the exception, not a second road: without
+// one the DSP sees exactly the queue.
 class ParameterRoute
 {
 public:
@@ -36,17 +36,31 @@ public:
 
     // The owner of the DSP only. `apply(index, value)` hands a value to the
     // DSP; `seen(index)` is the value last sent to it for a parameter
-    // (whether or not the DSP could use it).
+    // (whether or not the DSP could use it). Takes at most what the queue
+    // holds, so that writers refilling it cannot keep the audio thread
+    // here; the rest waits for the next call.
     template <typename Apply, typename Latest, typename Seen>
     void Deliver(int numParams, Apply&& apply, Latest&& latest, Seen&& seen)
     {
+        // Taken first: a resync asked for while the queue is emptied gets
+        // a pass of its own.
+        const bool resync = resyncPending.exchange(false);
         ParameterQueue::Change change{};
-        while (queue.Pop(change))
+        for (size_t taken = 0; taken < ParameterQueue::kCapacity && queue.Pop(change); ++taken)
             apply(change.index, change.value);
-        if (resyncPending.exchange(false))
-            for (int i = 0; i < numParams; ++i)
-                if (const int n = latest(i); n != seen(i))
-                    apply(i, n);
+        if (!resync)
+            return;
+        // Only behind the last change: one a writer is still putting in,
+        // or one left for the next call, may be older than the values
+        // the resync would send.
+        if (!queue.Drained())
+        {
+            resyncPending.store(true);
+            return;
+        }
+        for (int i = 0; i < numParams; ++i)
+            if (const int n = latest(i); n != seen(i))
+                apply(i, n);
     }
 
 private:

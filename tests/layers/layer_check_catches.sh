@@ -13,14 +13,19 @@ trap 'rm -rf "$work"' EXIT
 cases=(
     'dsp/SignalChain.h|#include "../params/ParamTables.h"|outside'
     'dsp/SignalChain.h|#include <params/ParamTables.h>|outside'
+    'dsp/SignalChain.h|#include "params/ParamTables.h"|outside'
+    'dsp/rotary/Rotary.cpp|#include <control/EditorSize.h>|outside'
     'dsp/StageValue.h|#include <juce_core/juce_core.h>|not a C++ standard header'
     'dsp/StageValue.h|#include <JuceHeader.h>|not a C++ standard header'
     'params/SpeedLever.h|#include <lv2/core/lv2.h>|not a C++ standard header'
     'params/SpeedLever.h|#include "../control/Settings.h"|outside'
+    'params/ParamUnits.cpp|#include <control/EditorSize.h>|outside'
+    'editor/UiTimer.cpp|#include "PluginProcessor.h"|reaches the processor'
     'editor/FocusMark.h|#include "../PluginProcessor.h"|reaches the processor'
     'editor/FocusMark.h|#include <PluginProcessor.h>|reaches the processor'
     'control/MidiReceiver.h|#include "../PluginProcessor.h"|reaches the processor'
     'control/EditorSize.h|#include "../editor/FocusMark.h"|includes the editor'
+    'control/Settings.cpp|#include <editor/PluginEditor.h>|includes the editor'
 )
 
 copy() {
