@@ -290,6 +290,9 @@ TEST_F(EditorKeyboard, EditOpensAWindowWithItsOwnCycleAndEscapeComesBackToEdit)
     Key(juce::KeyPress::escapeKey);
     EXPECT_FALSE(editWindow->isVisible());
     EXPECT_TRUE(Eventually([this] { return Focused() == &editor->editButton; }));
+    // The window system hands its focus back to the main window in its own
+    // time; a person's next key comes a moment later, and so does this one.
+    PumpMessages(300);
 
     // Space opens it again, on its first control.
     Space();
