@@ -11,15 +11,13 @@
 using namespace NALU52param;
 
 //==============================================================================
-ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& owner, const FxParam& row)
+ZelRotaryAudioProcessor::ZelParameter::ZelParameter(ZelRotaryAudioProcessor& ownerProcessor, const FxParam& row)
     : AudioProcessorParameterWithID(juce::ParameterID(Latin1ToString(row.id, sizeof(row.id)), 1),
                                     Latin1ToString(row.name, sizeof(row.name))),
-      ownerProcessor(&owner),
+      owner(ownerProcessor),
       maxValue(row.maxValue),
-      value(ToNormalisedValue(row.maxValue, row.defaultValue)),
-      normalisedDefault(ToNormalisedValue(row.maxValue, row.defaultValue)),
-      paramId(Latin1ToString(row.id, sizeof(row.id))),
-      paramName(Latin1ToString(row.name, sizeof(row.name)))
+      normalisedDefault(NormalisedDefault(row)),
+      value(normalisedDefault)
 {
 }
 
@@ -31,8 +29,10 @@ void ZelRotaryAudioProcessor::ZelParameter::setValue(float newValue)
         return;
     // -0 is 0; kept as it came, a host would show "-0" and a save write it.
     newValue = newValue == 0.0f ? 0.0f : newValue;
-    value.store(newValue, std::memory_order_relaxed);
-    ownerProcessor->SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
+    // Sequentially consistent with the read-back after the route's push,
+    // which is how a sender learns that a newer value went ahead of it.
+    value.store(newValue);
+    owner.SetParameter(getParameterIndex(), ToIntegerValue(maxValue, newValue));
 }
 
 float ZelRotaryAudioProcessor::ZelParameter::getValueForText(const juce::String& text) const
@@ -62,11 +62,12 @@ juce::String ZelRotaryAudioProcessor::DefaultUserDataFolder()
            + "Quillmarrowtones" + "/Zel KX7 II/";
 }
 
-ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder)
+ZelRotaryAudioProcessor::ZelRotaryAudioProcessor(const juce::String& dataFolder, ProgramHold::Clock clock)
     : AudioProcessor(BusesProperties()
                          .withInput("Zel Rotary IN", juce::AudioChannelSet::stereo(), true)
                          .withOutput("Zel Rotary OUT", juce::AudioChannelSet::stereo(), true)),
-      userDataFolder(dataFolder)
+      userDataFolder(dataFolder),
+      programHold(clock)
 {
     ScopedDspOwner owner(*this);
 
@@ -134,53 +135,48 @@ float ZelRotaryAudioProcessor::getParameter(int index)
 //==============================================================================
 void ZelRotaryAudioProcessor::SetParameter(int index, int value)
 {
+    if (index < 0 || index >= kNumParams)
+        return;
+    parameterRoute.Send(index, value, [this](int i) { return parameters[i]->IntegerValue(); });
     if (dspOwnerThread.load() == std::this_thread::get_id())
-        ApplyParameter(index, value);
-    else
-        parameterQueue.Push({index, value});
+        DeliverChanges();
 }
 
 void ZelRotaryAudioProcessor::ApplyParameter(int index, int value)
 {
     if (chain.SetParameter(index, value) && index == kSlowFast)
-        sustainToggleFast = value > 0;
+        midiReceiver.SpeedApplied(value > 0);
 }
 
-void ZelRotaryAudioProcessor::ApplyQueuedChanges()
+void ZelRotaryAudioProcessor::DeliverChanges()
 {
-    ParameterQueue::Change change{};
-    while (parameterQueue.Pop(change))
-        ApplyParameter(change.index, change.value);
+    parameterRoute.Deliver(
+        kNumParams, [this](int i, int n) { ApplyParameter(i, n); },
+        [this](int i) { return parameters[i]->IntegerValue(); }, [this](int i) { return chain.LastValue(i); });
+}
 
-    // The queue alone can end on a stale value: a full queue drops changes,
-    // and two threads can store their values in one order and queue them in
-    // the other. The parameter objects hold every latest value, so send each
-    // one that the DSP has not seen yet.
+// A core that was just built has seen no value at all: it takes every one.
+void ZelRotaryAudioProcessor::SendEveryValue()
+{
     for (int i = 0; i < kNumParams; ++i)
-    {
-        const int n = parameters[i]->IntegerValue();
-        if (n != chain.LastValue(i))
-            ApplyParameter(i, n);
-    }
+        ApplyParameter(i, parameters[i]->IntegerValue());
 }
 
 void ZelRotaryAudioProcessor::prepareToPlay(double sampleRate, int)
 {
     ScopedDspOwner owner(*this);
-    ApplyQueuedChanges();
+    DeliverChanges();
     if (chain.Prepare(sampleRate))
-        for (int i = 0; i < kNumParams; ++i)
-            ApplyParameter(i, parameters[i]->IntegerValue());
+        SendEveryValue();
     setLatencySamples(chain.LatencyFrames());
 }
 
 void ZelRotaryAudioProcessor::ForgetHistory()
 {
     ScopedDspOwner owner(*this);
-    ApplyQueuedChanges();
+    DeliverChanges();
     chain.Renew();
-    for (int i = 0; i < kNumParams; ++i)
-        ApplyParameter(i, parameters[i]->IntegerValue());
+    SendEveryValue();
 }
 
 void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -192,7 +188,7 @@ void ZelRotaryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juc
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear(ch, 0, numSamples);
 
-    ApplyQueuedChanges();
+    DeliverChanges();
     processMidi(midiMessages);
 
     // The layout is stereo only; a host that hands over fewer channels
@@ -217,11 +213,7 @@ void ZelRotaryAudioProcessor::setCurrentProgram(int index)
         return;
     currentProgram = index;
     hostNotifier.ProgramChanged();
-
-    // A clock set back since the restore gives a negative difference; that
-    // must not hold programs back until the clock catches up.
-    const auto sinceRestore = juce::Time::currentTimeMillis() - lastStateLoadTime.load();
-    if (sinceRestore >= 0 && sinceRestore < 200)
+    if (programHold.Holds())
         return;
     ApplyProgram(index);
 }
@@ -229,11 +221,10 @@ void ZelRotaryAudioProcessor::setCurrentProgram(int index)
 void ZelRotaryAudioProcessor::ApplyProgram(int index)
 {
     for (int i = 0; i < kNumParams; ++i)
-        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, FxParams[i].defaultValue));
+        parameters[i]->SetFromPlugin(NormalisedDefault(FxParams[i]));
 
-    programs.ForEachValue(index, [this](int i, int value) {
-        parameters[i]->SetFromPlugin(ToNormalisedValue(FxParams[i].maxValue, value));
-    });
+    programs.ForEachValue(
+        index, [this](int i, int value) { parameters[i]->SetFromPlugin(NormalisedValue(FxParams[i], value)); });
 }
 
 //==============================================================================
@@ -247,7 +238,7 @@ void ZelRotaryAudioProcessor::getStateInformation(juce::MemoryBlock& destination
 
 void ZelRotaryAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    lastStateLoadTime = juce::Time::currentTimeMillis();
+    programHold.StateRestored();
     // setValue alone: the host is the source of these values.
     const auto editorSize =
         StateDocument::Read(data, sizeInBytes, [this](int index, float value) { parameters[index]->setValue(value); });
@@ -261,83 +252,13 @@ void ZelRotaryAudioProcessor::processMidi(juce::MidiBuffer& midiMessages)
     // Raw bytes only: a MidiMessage per event could allocate.
     for (const auto event : midiMessages)
         if (!chain.DspBusy())
-            HandleMidiEvent(event.data, event.numBytes);
+            midiReceiver.Handle(event.data, event.numBytes);
     midiMessages.clear();
 }
 
-void ZelRotaryAudioProcessor::HandleMidiEvent(const juce::uint8* data, int numBytes)
+void ZelRotaryAudioProcessor::SetFromMidi(int index, float normalised)
 {
-    if (numBytes < 2)
-        return;
-    const int status = data[0] & 0xF0;
-    if (status == 0xC0)
-    {
-        if (settings.receiveProgramChange != 0)
-            setCurrentProgram(data[1]);
-    }
-    else if (status == 0xB0 && numBytes >= 3)
-    {
-        const int controller = data[1];
-        if (controller == 64)
-            HandleSustainPedal(data[2] >= 64);
-        else
-            HandleController(controller, data[2], (data[0] & 0x0F) + 1);
-    }
-}
-
-void ZelRotaryAudioProcessor::HandleSustainPedal(bool down)
-{
-    if (down == sustainPedalDown)
-        return;
-    sustainPedalDown = down;
-
-    switch (settings.sustainPedalMode)
-    {
-    case 0: // toggle: each press switches between slow and fast
-        if (down)
-            sustainToggleFast = !sustainToggleFast;
-        SetSpeedFromMidi(sustainToggleFast);
-        break;
-    case 1: // momentary: fast while held
-        SetSpeedFromMidi(down);
-        break;
-    default: break;
-    }
-}
-
-void ZelRotaryAudioProcessor::SetSpeedFromMidi(bool fast)
-{
-    // Selecting a speed also releases the brake.
-    parameters[kRunStop]->SetFromPlugin(0.0f);
-    parameters[kSlowFast]->SetFromPlugin(fast ? 1.0f : 0.0f);
-}
-
-void ZelRotaryAudioProcessor::HandleController(int controller, int value, int channel)
-{
-    for (int i = 0; i < kNumParams; ++i)
-    {
-        const auto& entry = midiMap[i];
-        if (entry.cc != controller || (entry.channel != 0 && entry.channel != channel))
-            continue;
-        int out = 0;
-        if (!MidiMap::MapValue(entry, value, out))
-            return; // an empty range ends the message here
-
-        if (i == kSlowFast)
-        {
-            // Three zones: slow, stopped, fast.
-            if (out <= 31)
-                SetSpeedFromMidi(false);
-            else if (out >= 96)
-                SetSpeedFromMidi(true);
-            else
-                parameters[kRunStop]->SetFromPlugin(1.0f);
-        }
-        else
-        {
-            parameters[i]->SetFromPlugin(ToNormalisedValue(127, out));
-        }
-    }
+    parameters[index]->SetFromPlugin(normalised);
 }
 
 //==============================================================================

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ParamTables.h"
+#include "EditorHost.h"
+#include "params/ParamValues.h"
 #include "control/EditorSize.h"
 #include "control/HostNotifier.h"
 #include "control/MidiMap.h"
+#include "control/MidiReceiver.h"
+#include "control/ProgramHold.h"
 #include "control/ProgramBank.h"
 #include "control/Settings.h"
-#include "dsp/ParameterQueue.h"
+#include "dsp/ParameterRoute.h"
 #include "dsp/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,7 +17,7 @@
 #include <atomic>
 #include <thread>
 
-class ZelRotaryAudioProcessor : public juce::AudioProcessor
+class ZelRotaryAudioProcessor : public juce::AudioProcessor, public EditorHost, private MidiTarget
 {
 public:
     // One row of the parameter table as the host sees it. Switches are
@@ -25,12 +28,12 @@ public:
     class ZelParameter : public juce::AudioProcessorParameterWithID
     {
     public:
-        ZelParameter(ZelRotaryAudioProcessor& owner, const NALU52param::FxParam& row);
+        ZelParameter(ZelRotaryAudioProcessor& ownerProcessor, const NALU52param::FxParam& row);
 
-        float getValue() const override { return value.load(std::memory_order_relaxed); }
+        float getValue() const override { return value.load(); }
         void setValue(float newValue) override;
         float getDefaultValue() const override { return normalisedDefault; }
-        juce::String getName(int) const override { return paramName; }
+        juce::String getName(int) const override { return name; }
         juce::String getLabel() const override { return {}; }
         float getValueForText(const juce::String& text) const override;
         bool isMetaParameter() const override { return true; }
@@ -51,20 +54,22 @@ public:
             sendValueChangedMessageToListeners(newValue);
         }
 
-        ZelRotaryAudioProcessor* const ownerProcessor;
+    private:
+        ZelRotaryAudioProcessor& owner;
         const int maxValue;
-        std::atomic<float> value;
         const float normalisedDefault;
-        const juce::String paramId;
-        const juce::String paramName;
+        std::atomic<float> value;
     };
 
     // dataFolder: where the settings, MIDI map and default bank are read
-    // from, ending with a separator. The plug-in passes DefaultUserDataFolder().
-    explicit ZelRotaryAudioProcessor(const juce::String& dataFolder = DefaultUserDataFolder());
+    // from, ending with a separator. The plug-in passes DefaultUserDataFolder()
+    // and the wall clock.
+    explicit ZelRotaryAudioProcessor(const juce::String& dataFolder = DefaultUserDataFolder(),
+                                     ProgramHold::Clock clock = WallClockMs);
     ~ZelRotaryAudioProcessor() override;
 
     static juce::String DefaultUserDataFolder();
+    static int64_t WallClockMs() { return juce::Time::currentTimeMillis(); }
 
     const juce::String getName() const override { return "ZelRotary"; }
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
@@ -113,42 +118,40 @@ public:
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
-    // The MIDI step of a block, on the audio thread: control changes,
-    // the sustain pedal and program changes, then the buffer is emptied.
+    // The MIDI step of a block, on the audio thread: each event goes to the
+    // MIDI receiver (none while the DSP core is rebuilt), then the buffer
+    // is emptied.
     void processMidi(juce::MidiBuffer& midiMessages);
 
-    // The one entry for parameter values. On the thread that owns the DSP at
-    // the moment (the audio thread inside processBlock, the constructor,
-    // prepareToPlay) the value is dispatched at once; from any other thread
-    // it is queued and dispatched at the start of the next block.
+    // The one entry for parameter values into the DSP, through the route.
+    // On the thread that owns the DSP at the moment (the audio thread inside
+    // processBlock, the constructor, prepareToPlay) the route is emptied at
+    // once; changes from any other thread reach the DSP at the next block.
     void SetParameter(int index, int value);
 
-    // Rotor angles as of the last block, for the editor; false while the
-    // core is being rebuilt.
-    bool GetRotorPhases(float& horn, float& bass) const { return chain.GetRotorPhases(horn, bass); }
+    // What the editor may ask (EditorHost).
+    juce::AudioProcessor& HostedProcessor() override { return *this; }
+    float ParameterValue(int index) const override { return parameters[index]->getValue(); }
+    int ParameterInteger(int index) const override { return parameters[index]->IntegerValue(); }
+    void BeginEdit(int index) override { parameters[index]->beginChangeGesture(); }
+    void SetEdited(int index, float value) override { parameters[index]->SetFromPlugin(value); }
+    void EndEdit(int index) override { parameters[index]->endChangeGesture(); }
+    int ProgramCount() override { return getNumPrograms(); }
+    int CurrentProgram() override { return getCurrentProgram(); }
+    juce::String ProgramName(int index) override { return getProgramName(index); }
+    void SelectProgram(int index) override { setCurrentProgram(index); }
+    bool UserBankDamaged() const override { return programs.UserBankDamaged(); }
+    bool GetRotorPhases(float& horn, float& bass) const override { return chain.GetRotorPhases(horn, bass); }
+    int EditorSizePercent() const override { return editorSizePercent.load(); }
+    void SetEditorSizePercent(int percent) override { editorSizePercent = percent; }
+    bool EditWindowOnTop() const override { return settings.editWindowOnTop != 0; }
 
+    // Read-only probes.
     const SignalChain& GetSignalChain() const { return chain; }
-
-    juce::String userDataFolder;
-    ZelParameter* parameters[NALU52param::kNumParams] = {};
-
-    Settings settings;
-    MidiMap midiMap;
-    ProgramBank programs;
-    std::atomic<int> currentProgram{-1};
-    // Wall-clock milliseconds of the last state restore; for 200 ms after it
-    // a program selection records the index without applying the program,
-    // so that a host's program call right after the state keeps its values.
-    std::atomic<juce::int64> lastStateLoadTime{0};
-    HostNotifier hostNotifier{*this};
-    // The editor size the user picked, in percent; kept in the state.
-    std::atomic<int> editorSizePercent{EditorSize::kDefault};
-
-    // Sustain pedal: its last position, and the speed it chose in toggle
-    // mode. The Slow/Fast handler also sets sustainToggleFast, so a press
-    // always switches away from the speed last selected by any source.
-    bool sustainPedalDown = false;
-    bool sustainToggleFast = false;
+    const Settings& GetSettings() const { return settings; }
+    const MidiMap& GetMidiMap() const { return midiMap; }
+    const ProgramBank& GetPrograms() const { return programs; }
+    const ProgramHold& GetProgramHold() const { return programHold; }
 
 private:
     // Marks the calling thread as the one allowed to touch the DSP for the
@@ -165,16 +168,30 @@ private:
     };
 
     void ApplyParameter(int index, int value);
-    void ApplyQueuedChanges();
+    void DeliverChanges();
+    void SendEveryValue();
     void ApplyProgram(int index);
-    void HandleMidiEvent(const juce::uint8* data, int numBytes);
-    void HandleSustainPedal(bool down);
-    void HandleController(int controller, int value, int channel);
-    void SetSpeedFromMidi(bool fast);
+    // MidiTarget: MIDI's changes are the plug-in's own; its program
+    // selection is SelectProgram.
+    void SetFromMidi(int index, float normalised) override;
     juce::File DataFile(const char* name) const { return juce::File(userDataFolder + name); }
 
+    ZelParameter* parameters[NALU52param::kNumParams] = {};
+    std::atomic<int> currentProgram{-1};
+    HostNotifier hostNotifier{*this};
+
+    juce::String userDataFolder;
+    Settings settings;
+    MidiMap midiMap;
+    ProgramBank programs;
+    MidiReceiver midiReceiver{*this, settings, midiMap};
+    // A program selected just after a state restore keeps the state's values.
+    ProgramHold programHold;
+    // The editor size the user picked, in percent; kept in the state.
+    std::atomic<int> editorSizePercent{EditorSize::kDefault};
+
     SignalChain chain;
-    ParameterQueue parameterQueue;
+    ParameterRoute parameterRoute;
     std::atomic<std::thread::id> dspOwnerThread{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZelRotaryAudioProcessor)

@@ -1,5 +1,6 @@
 #include "BenchNoise.h"
 #include "SignalChain.h"
+#include "params/ParamTables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "BenchNoise.h"
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "StudioReverb.h"
 
 #include <benchmark/benchmark.h>

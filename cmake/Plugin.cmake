@@ -35,7 +35,6 @@ file(GLOB ZEL_PLUGIN_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/Source/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/control/*.cpp
     ${CMAKE_SOURCE_DIR}/Source/editor/*.cpp)
-list(FILTER ZEL_PLUGIN_SOURCES EXCLUDE REGEX "Param(Tables|Units)\\.cpp$")
 target_sources(ZelRotary PRIVATE ${ZEL_PLUGIN_SOURCES})
 add_dependencies(ZelRotary zel-build-date)
 
@@ -119,6 +118,7 @@ endif()
 
 target_link_libraries(ZelRotary
     PRIVATE
+        zel_params
         zel_dsp
         juce::juce_audio_utils
         juce::juce_audio_processors

@@ -5,6 +5,7 @@
 //
 // Usage: rotor_plot [output.png]   (default docs/rotor-speeds.png)
 
+#include "StageValue.h"
 #include "rotary/Rotary.h"
 
 #include <algorithm>
@@ -246,7 +247,7 @@ std::vector<SSample> Simulate(const std::vector<SEvent>& events, double endSecon
     using namespace CZelRotaryFx;
     const float rate = 44100.0f;
     CRotary rot(rate);
-    const float mid = 64.0f / 127.0f;
+    const float mid = StageFraction(64);
     for (auto handler : {&CRotary::SetHornSlow, &CRotary::SetHornFast, &CRotary::SetBassSlow, &CRotary::SetBassFast,
                          &CRotary::SetHornUp, &CRotary::SetHornDown, &CRotary::SetBassUp, &CRotary::SetBassDown})
         (rot.*handler)(mid);

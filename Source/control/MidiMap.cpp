@@ -39,10 +39,11 @@ bool MidiMap::MapValue(const MidiMapEntry& entry, int x, int& out)
     if (range == 0)
         return false;
     const long long lo = range > 0 ? entry.min : entry.max;
-    const float scale = 127.0f / static_cast<float>(std::llabs(range)) + 1e-8f;
+    const auto top = static_cast<float>(kContinuousMax);
+    const float scale = top / static_cast<float>(std::llabs(range)) + 1e-8f;
     const float scaled = static_cast<float>(x - lo) * scale;
     // Limited before the conversion so that no float reaches int out of range.
-    const int v = static_cast<int>(juce::jlimit(0.0f, 127.0f, std::trunc(scaled)));
-    out = range < 0 ? 127 - v : v;
+    const int v = static_cast<int>(juce::jlimit(0.0f, top, std::trunc(scaled)));
+    out = range < 0 ? kContinuousMax - v : v;
     return true;
 }

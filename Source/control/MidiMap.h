@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ParamTables.h"
+#include "params/ParamValues.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,10 +11,10 @@
 // controller's travel.
 struct MidiMapEntry
 {
-    int32_t cc = -1;     // a value outside 0..127 never matches
-    int32_t channel = 0; // 0: any channel; 1..16: only that one
-    int32_t min = 0;     // controller value giving the bottom of the range
-    int32_t max = 127;   // controller value giving the top; min > max inverts
+    int32_t cc = -1;                           // a value outside the controller range never matches
+    int32_t channel = 0;                       // 0: any channel; 1..16: only that one
+    int32_t min = 0;                           // controller value giving the bottom of the range
+    int32_t max = NALU52param::kContinuousMax; // controller value giving the top; min > max inverts
 };
 
 class MidiMap
@@ -34,7 +34,7 @@ public:
     const MidiMapEntry& operator[](int index) const { return entries[static_cast<size_t>(index)]; }
     MidiMapEntry& operator[](int index) { return entries[static_cast<size_t>(index)]; }
 
-    // The parameter's integer value 0..127 for controller value x. Returns
+    // The integer 0..kContinuousMax for controller value x. Returns
     // false when the entry's range is empty (min == max): such an entry
     // ends the handling of the message.
     static bool MapValue(const MidiMapEntry& entry, int x, int& out);

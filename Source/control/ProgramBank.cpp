@@ -1,7 +1,7 @@
 #include "ProgramBank.h"
 
 #include "../Latin1Text.h"
-#include "../ParamTables.h"
+#include "params/ParamTables.h"
 #include "BoundedFile.h"
 #include "FactoryBank.h"
 

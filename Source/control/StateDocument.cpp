@@ -3,6 +3,7 @@
 #include "../Latin1Text.h"
 #include "EditorSize.h"
 #include "UserDataXml.h"
+#include "params/ParamValues.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ParamTables.h"
+#include "params/ParamTables.h"
 
 #include <juce_core/juce_core.h>
 

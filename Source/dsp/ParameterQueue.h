@@ -4,12 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Bounded lock-free queue of parameter changes, many writers, one reader.
-// Writers are the host's and the message thread; the reader is the audio
-// thread at the start of a block, so the DSP never sees a change in the
-// middle of a frame. A full queue never blocks a writer: the change is
-// dropped, and the reader, after draining, sends every parameter whose
-// latest value (the parameter objects always hold it) it has not seen.
+// Bounded lock-free queue of parameter changes, many writers, one reader:
+// the container of the ParameterRoute. A full queue never blocks a writer;
+// it refuses the change, and the route makes up for it.
 class ParameterQueue
 {
 public:
@@ -38,7 +35,11 @@ public:
             const auto diff = static_cast<intptr_t>(seq) - static_cast<intptr_t>(pos);
             if (diff == 0)
             {
-                if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed))
+                // Sequentially consistent, so that a writer's read of the
+                // parameter after its push sees every value stored before a
+                // push that went ahead of it (see ParameterRoute::Send).
+                if (enqueuePos.compare_exchange_weak(pos, pos + 1, std::memory_order_seq_cst,
+                                                     std::memory_order_relaxed))
                 {
                     cell.change = change;
                     cell.sequence.store(pos + 1, std::memory_order_release);
@@ -55,6 +56,11 @@ public:
             }
         }
     }
+
+    // Reader thread only: nothing is queued, and no writer is putting a
+    // change in (a writer that has claimed a cell and not yet filled it
+    // makes Pop fail while the queue is not empty).
+    bool Drained() const { return enqueuePos.load() == dequeuePos; }
 
     // Reader thread only. Wait-free.
     bool Pop(Change& change)

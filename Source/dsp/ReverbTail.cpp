@@ -1,5 +1,6 @@
 #include "ReverbTail.h"
 
+#include "StageValue.h"
 #include "StudioReverb.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@ constexpr double kMarginSeconds = 0.62;
 
 using Complex = std::complex<double>;
 
-// b of a handler; a value outside 0..127 (a garbled state) counts as its
-// nearest end.
+// b of a handler; a value outside the stage range (a garbled state) counts
+// as its nearest end.
 float Unit(int value)
 {
-    return static_cast<float>(std::clamp(value, 0, 127)) / 127.0f;
+    return StageFraction(std::clamp(value, 0, kStageValueMax));
 }
 
 // Response of a filter section with coefficient g at e^(jw) = 1 / u, from

@@ -1,21 +1,24 @@
 #include "SignalChain.h"
 
 #include "Stage.h"
+#include "StageValue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
-using namespace NALU52param;
+using namespace ChainInput;
 using CZelRotaryFx::kSpeedFast;
 using CZelRotaryFx::kSpeedSlow;
 using CZelRotaryFx::kSpeedStop;
 
+// The owner sends every input once the core is started (see Start), so the
+// chain needs no defaults of its own.
 SignalChain::SignalChain()
 {
-    for (int i = 0; i < kNumParams; ++i)
-        lastValue[i] = FxParams[i].defaultValue;
+    std::fill(std::begin(lastValue), std::end(lastValue), kNothingSent);
 }
 
 SignalChain::~SignalChain()
@@ -98,18 +101,19 @@ void SignalChain::DeleteDSPCore()
 
 bool SignalChain::SetParameter(int index, int value)
 {
-    if (index >= 0 && index < kNumParams)
+    if (index >= 0 && index < kCount)
         lastValue[index] = value;
-    // Values below 0 can come from a restored state; they are dropped like
-    // values above the range rather than fed to formulas made for 0..127.
-    if (value > 127 || value < 0)
+    // Values outside the stage range are recorded as sent but dropped
+    // rather than fed to formulas made for the range: any caller may send
+    // them.
+    if (!IsStageValue(value))
         return false;
     if (dspBusy.load(std::memory_order_acquire))
         return false;
-    if (index < 0 || index >= kNumParams)
+    if (index < 0 || index >= kCount)
         return false;
 
-    Dispatch(index, value, static_cast<float>(value) / 127.0f);
+    Dispatch(index, value, StageFraction(value));
     return true;
 }
 
@@ -118,7 +122,9 @@ void SignalChain::Dispatch(int index, int value, float b)
     const bool on = value > 0;
     auto& rot = *rotary;
     auto& rev = *reverb;
-    switch (index)
+    // Over the enumeration and without a default, so that an input added
+    // without its case does not compile.
+    switch (static_cast<ChainInput::Index>(index))
     {
     case kBypass:
         bypassed = on;
@@ -174,7 +180,7 @@ void SignalChain::Dispatch(int index, int value, float b)
     case kReverbRoomSize: rev.setSize(b); break;
     case kReverbHighShelf: rev.SetHighShelf(b); break;
     case kReverbLowShelf: rev.SetLowShelf(b); break;
-    default: break;
+    case ChainInput::kCount: break;
     }
 }
 

@@ -7,9 +7,8 @@
 #include "MultiDrive.h"
 #include "OutputStage.h"
 #include "StudioReverb.h"
+#include "ChainInputs.h"
 #include "rotary/Rotary.h"
-
-#include "../ParamTables.h"
 
 #include <atomic>
 #include <memory>
@@ -50,13 +49,15 @@ public:
     int LatencyFrames() const { return converter.LatencyFrames(); }
 
     // The chain as a new plug-in instance has it: a core for 44100, free to
-    // run, until Prepare learns the host's rate.
+    // run, until Prepare learns the host's rate. The owner then sends every
+    // input, as it must after each rebuild.
     void Start();
     // Marks the core busy for good and deletes it: the plug-in is going away.
     void Stop();
 
-    // Returns true when the value was dispatched to the DSP, false when a
-    // guard ignored it (value above 127, core busy, index out of range).
+    // index: a ChainInput. Returns true when the value was dispatched to
+    // the DSP, false when a guard ignored it (value outside the stage range,
+    // core busy, index out of range).
     bool SetParameter(int index, int value);
 
     // The level factor applied after the drive stage, from the settings.
@@ -70,8 +71,10 @@ public:
     // False while the core is being rebuilt.
     bool GetRotorPhases(float& horn, float& bass) const;
 
-    // The last integer value each parameter was sent with.
+    // The last integer value each input was sent with; kNothingSent before
+    // the first.
     int LastValue(int index) const { return lastValue[index]; }
+    static constexpr int kNothingSent = -1;
 
     // Keeps every DSP call away from the core while it lives, and leaves the
     // core free to run when it ends. Holding the core busy changes no
@@ -138,7 +141,7 @@ private:
     double hostRate = 0.0;
     HostRateConverter converter;
     BypassDelay bypassDelay;
-    int lastValue[NALU52param::kNumParams];
+    int lastValue[ChainInput::kCount];
     std::atomic<float> hornPhaseForDisplay{0.0f};
     std::atomic<float> bassPhaseForDisplay{0.0f};
 };

@@ -4,13 +4,12 @@ void EditGestures::Write(int index, float value)
 {
     if (index < 0 || index >= NALU52param::kNumParams)
         return;
-    auto& parameter = *processor.parameters[index];
     if (!open[static_cast<size_t>(index)])
     {
         open.set(static_cast<size_t>(index));
-        parameter.beginChangeGesture();
+        editorHost.BeginEdit(index);
     }
-    parameter.SetFromPlugin(value);
+    editorHost.SetEdited(index, value);
     if (interactions == 0)
         EndAll();
 }
@@ -28,6 +27,6 @@ void EditGestures::EndAll()
         if (!open[static_cast<size_t>(i)])
             continue;
         open.reset(static_cast<size_t>(i));
-        processor.parameters[i]->endChangeGesture();
+        editorHost.EndEdit(i);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "EditorHost.h"
+#include "params/ParamTables.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +18,7 @@
 class EditGestures : private juce::Slider::Listener
 {
 public:
-    explicit EditGestures(ZelRotaryAudioProcessor& owner) : processor(owner) {}
+    explicit EditGestures(EditorHost& owner) : editorHost(owner) {}
 
     // Ends any gesture still open. Watched sliders that are still alive
     // keep a pointer to this object: declare it before them.
@@ -36,7 +37,7 @@ private:
     void sliderDragEnded(juce::Slider*) override;
     void EndAll();
 
-    ZelRotaryAudioProcessor& processor;
+    EditorHost& editorHost;
     std::bitset<NALU52param::kNumParams> open;
     // Drag announcements can nest (a double-click inside a press); only the
     // outermost end closes the gestures.

@@ -4,6 +4,7 @@
 #include "Latin1Text.h"
 #include "SteppedSlider.h"
 #include "ValueSuffix.h"
+#include "params/ParamValues.h"
 
 using namespace NALU52param;
 
@@ -13,7 +14,7 @@ constexpr int kColumnWidth = 340;
 const juce::Colour kHeadingColour(0xffff8800);
 } // namespace
 
-EditPanel::EditPanel(ZelRotaryAudioProcessor& p) : processor(p), focusMark(*this, kHeadingColour)
+EditPanel::EditPanel(EditorHost& p) : editorHost(p), focusMark(*this, kHeadingColour)
 {
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     panelLookAndFeel.setColour(juce::Slider::thumbColourId, juce::Colour(0xfff0f0f0));
@@ -100,10 +101,11 @@ void EditPanel::CreateHeading(const juce::String& group)
 void EditPanel::CreateToggle(int index, const juce::String& id, const juce::String& name)
 {
     auto* toggle = toggles.add(new juce::ToggleButton(name));
+    toggleParams.push_back(index);
     toggle->setName(id);
     toggle->setComponentID(id);
     toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
-    toggle->setToggleState(processor.parameters[index]->IntegerValue() != 0, juce::dontSendNotification);
+    toggle->setToggleState(editorHost.ParameterInteger(index) != 0, juce::dontSendNotification);
     toggle->setTooltip(getTooltipText(id));
     toggle->setDescription(DescriptionOf(index));
     KeyboardAccess::FocusFromKeysOnly(*toggle, ++focusOrder);
@@ -116,6 +118,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
 {
     auto* slider = new SteppedSlider(id);
     sliders.add(slider);
+    sliderParams.push_back(index);
     slider->setComponentID(id);
     slider->setSliderStyle(juce::Slider::LinearHorizontal);
     slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 40, 20);
@@ -124,7 +127,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->setSliderSnapsToMousePosition(false);
     slider->setMouseDragSensitivity(128);
 
-    const int opened = processor.parameters[index]->IntegerValue();
+    const int opened = editorHost.ParameterInteger(index);
     slider->setValue(opened, juce::dontSendNotification);
     slider->setDoubleClickReturnValue(true, opened);
     slider->setTooltip(getTooltipText(id));
@@ -133,14 +136,14 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     slider->SetSteps(maxValue);
     slider->setTitle(name);
     slider->setDescription(DescriptionOf(index));
-    slider->describeValue = [this, index] { return ValueText(index, processor.parameters[index]->getValue()); };
+    slider->describeValue = [this, index] { return ValueText(index, editorHost.ParameterValue(index)); };
     KeyboardAccess::FocusFromKeysOnly(*slider, ++focusOrder);
     // Its value box is for the mouse: Tab passes over it.
     slider->setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
     // By the time this runs the listener below has written the parameter.
     slider->onValueChange = [this, slider, index] {
-        slider->setTextValueSuffix(ValueSuffix(index, processor.parameters[index]->getValue()));
+        slider->setTextValueSuffix(ValueSuffix(index, editorHost.ParameterValue(index)));
     };
     slider->onDragEnd = [slider] { slider->setTextValueSuffix({}); };
     slider->addListener(this);
@@ -172,35 +175,37 @@ void EditPanel::AdvanceCursor()
     panelHeight = juce::jmax(panelHeight, height);
 }
 
-ZelRotaryAudioProcessor::ZelParameter* EditPanel::FindParameter(const juce::Component& control, int first,
-                                                                int last) const
+int EditPanel::ParameterOf(const juce::Component* control) const
 {
-    for (int i = first; i <= last; ++i)
-        if (processor.parameters[i]->paramId == control.getComponentID())
-            return processor.parameters[i];
-    return nullptr;
+    for (int i = 0; i < toggles.size(); ++i)
+        if (toggles[i] == control)
+            return toggleParams[static_cast<size_t>(i)];
+    for (int i = 0; i < sliders.size(); ++i)
+        if (sliders[i] == control)
+            return sliderParams[static_cast<size_t>(i)];
+    return -1;
 }
 
 void EditPanel::sliderValueChanged(juce::Slider* slider)
 {
-    if (auto* parameter = FindParameter(*slider, firstParam, lastParam))
-        gestures.Write(parameter->getParameterIndex(), static_cast<float>(slider->getValue() / parameter->maxValue));
+    const int index = ParameterOf(slider);
+    if (index >= 0)
+        gestures.Write(index, ToNormalisedValue(FxParams[index].maxValue, juce::roundToInt(slider->getValue())));
 }
 
 void EditPanel::buttonClicked(juce::Button* button)
 {
-    if (auto* parameter = FindParameter(*button, firstParam, lastParam))
-        gestures.Write(parameter->getParameterIndex(),
-                       button->getToggleState() ? static_cast<float>(1.0 / parameter->maxValue) : 0.0f);
+    const int index = ParameterOf(button);
+    if (index >= 0)
+        gestures.Write(index, ToNormalisedValue(FxParams[index].maxValue, button->getToggleState() ? 1 : 0));
 }
 
 void EditPanel::SyncWithParameters()
 {
-    for (auto* toggle : toggles)
-        if (auto* parameter = FindParameter(*toggle, 0, kNumParams - 1))
-            toggle->setToggleState(parameter->IntegerValue() != 0, juce::dontSendNotification);
-
-    for (auto* slider : sliders)
-        if (auto* parameter = FindParameter(*slider, 0, kNumParams - 1))
-            slider->setValue(parameter->IntegerValue(), juce::dontSendNotification);
+    for (int i = 0; i < toggles.size(); ++i)
+        toggles[i]->setToggleState(editorHost.ParameterInteger(toggleParams[static_cast<size_t>(i)]) != 0,
+                                   juce::dontSendNotification);
+    for (int i = 0; i < sliders.size(); ++i)
+        sliders[i]->setValue(editorHost.ParameterInteger(sliderParams[static_cast<size_t>(i)]),
+                             juce::dontSendNotification);
 }

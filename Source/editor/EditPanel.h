@@ -3,19 +3,21 @@
 #include "EditGestures.h"
 #include "FocusMark.h"
 #include "KeyboardAccess.h"
-#include "PluginProcessor.h"
+#include "EditorHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // Content of the effect edit window: every rotary and reverb parameter that
 // has no control on the main window, in two columns under group headings,
-// as a slider with a value box or as a toggle. Reads and writes the
-// processor's parameter objects only. Its controls form a Tab cycle of their
+// as a slider with a value box or as a toggle. Reads and writes parameter
+// values through the EditorHost only. Its controls form a Tab cycle of their
 // own, in layout order, and tell screen readers what they are.
 class EditPanel : public juce::Component, public juce::Slider::Listener, public juce::Button::Listener
 {
 public:
-    explicit EditPanel(ZelRotaryAudioProcessor& processor);
+    explicit EditPanel(EditorHost& editorHost);
     ~EditPanel() override;
 
     void paint(juce::Graphics& g) override;
@@ -44,11 +46,11 @@ private:
     void AdvanceCursor();
     juce::Point<int> CursorPosition() const { return {340 * column + 120, 28 * row + 20}; }
 
-    // The parameter whose id equals a control's component ID, searched
-    // from index `first` to `last`; nullptr when none matches.
-    ZelRotaryAudioProcessor::ZelParameter* FindParameter(const juce::Component& control, int first, int last) const;
+    // The parameter a control of the panel stands for, resolved once where
+    // the control is made; -1 for any other control.
+    int ParameterOf(const juce::Component* control) const;
 
-    ZelRotaryAudioProcessor& processor;
+    EditorHost& editorHost;
     // The rows the panel considers and writes; BYPASS and Volume come before.
     const int firstParam = NALU52param::kRotaryOn;
     const int lastParam = NALU52param::kNumParams - 1;
@@ -62,11 +64,14 @@ private:
     juce::String currentGroup;
     juce::LookAndFeel_V4 panelLookAndFeel;
     // Before the controls, which are deleted first (see the destructor).
-    EditGestures gestures{processor};
+    EditGestures gestures{editorHost};
     KeyboardAccess::PressOnKeys toggleKeys;
     juce::OwnedArray<juce::Label> labels;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;
+    // The parameter of each toggle and slider, in the order of the arrays.
+    std::vector<int> toggleParams;
+    std::vector<int> sliderParams;
     FocusMark focusMark;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditPanel)

@@ -88,7 +88,7 @@ bool ZelEditWindow::escapeKeyPressed()
     return true;
 }
 
-EditWindowController::EditWindowController(ZelRotaryAudioProcessor& p) : processor(p) {}
+EditWindowController::EditWindowController(EditorHost& p) : editorHost(p) {}
 
 EditWindowController::~EditWindowController()
 {
@@ -109,9 +109,9 @@ void EditWindowController::Show(bool focusFirstControl)
     }
     else
     {
-        auto* panel = new EditPanel(processor);
+        auto* panel = new EditPanel(editorHost);
         editPanel = panel;
-        editWindow = new ZelEditWindow(panel, processor.settings.editWindowOnTop != 0, scale);
+        editWindow = new ZelEditWindow(panel, editorHost.EditWindowOnTop(), scale);
         editWindow->onEscape = [this] {
             if (onEscape)
                 onEscape();

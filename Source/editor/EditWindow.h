@@ -46,7 +46,7 @@ private:
 class EditWindowController
 {
 public:
-    explicit EditWindowController(ZelRotaryAudioProcessor& processor);
+    explicit EditWindowController(EditorHost& editorHost);
     ~EditWindowController();
 
     // Opens the window, or shows and raises the existing one. A new window
@@ -72,7 +72,7 @@ public:
     EditPanel* GetPanel() const { return editPanel.getComponent(); }
 
 private:
-    ZelRotaryAudioProcessor& processor;
+    EditorHost& editorHost;
     juce::Component::SafePointer<ZelEditWindow> editWindow;
     juce::Component::SafePointer<EditPanel> editPanel;
     float scale = 1.0f;

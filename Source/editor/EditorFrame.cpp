@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-ZelEditorFrame::ZelEditorFrame(ZelRotaryAudioProcessor& p) : juce::AudioProcessorEditor(p), editor(p)
+ZelEditorFrame::ZelEditorFrame(EditorHost& p) : juce::AudioProcessorEditor(p.HostedProcessor()), editor(p)
 {
     setOpaque(true);
     addAndMakeVisible(editor);

@@ -11,7 +11,7 @@
 class ZelEditorFrame : public juce::AudioProcessorEditor
 {
 public:
-    explicit ZelEditorFrame(ZelRotaryAudioProcessor& p);
+    explicit ZelEditorFrame(EditorHost& p);
 
     // The editor draws itself at the host's scale from pictures made for it.
     void setScaleFactor(float newScale) override { editor.setScaleFactor(newScale); }

@@ -1,6 +1,6 @@
 #include "HelpText.h"
 
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 
 #include <cstddef>
 

@@ -5,6 +5,8 @@
 #include "HelpText.h"
 #include "Latin1Text.h"
 #include "ValueSuffix.h"
+#include "params/ParamValues.h"
+#include "params/SpeedLever.h"
 
 using namespace NALU52param;
 
@@ -27,9 +29,9 @@ const juce::Colour kProgramTextColour(0xffabab2a);
 const char* const kLeverPositions[] = {"Slow", "Stop", "Fast"};
 } // namespace
 
-ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p)
-    : juce::AudioProcessorEditor(p),
-      rotaryProcessor(p),
+ZelRotaryAudioProcessorEditor::ZelRotaryAudioProcessorEditor(EditorHost& p)
+    : juce::AudioProcessorEditor(p.HostedProcessor()),
+      editorHost(p),
       focusMark(*this, kProgramTextColour)
 {
     aboutScreen.setSize(kWidth, kHeight);
@@ -210,7 +212,7 @@ void ZelRotaryAudioProcessorEditor::SetUserSize(int percent)
 {
     if (!EditorSize::IsValid(percent))
         return;
-    rotaryProcessor.editorSizePercent = percent;
+    editorHost.SetEditorSizePercent(percent);
     // A pick asks the host for a window of its size, whatever room the
     // window had before.
     sizeLimitPercent = EditorSize::kLargest;
@@ -226,7 +228,7 @@ void ZelRotaryAudioProcessorEditor::LimitSize(int percent)
 
 int ZelRotaryAudioProcessorEditor::WantedSize() const
 {
-    return juce::jmin(rotaryProcessor.editorSizePercent.load(), sizeLimitPercent);
+    return juce::jmin(editorHost.EditorSizePercent(), sizeLimitPercent);
 }
 
 void ZelRotaryAudioProcessorEditor::ApplyScale()
@@ -316,24 +318,38 @@ void ZelRotaryAudioProcessorEditor::sliderValueChanged(juce::Slider* slider)
         WriteSpeed(slider->getValue());
         return;
     }
-    const int index = FindParamIndex(slider->getComponentID().toRawUTF8());
+    const int index = ParameterOf(slider);
     if (index >= 0)
         gestures.Write(index, static_cast<float>(slider->getValue()));
 }
 
 void ZelRotaryAudioProcessorEditor::buttonClicked(juce::Button* button)
 {
-    if (FindParamIndex(button->getComponentID().toRawUTF8()) == kBypass)
+    if (ParameterOf(button) == kBypass)
         gestures.Write(kBypass, button->getToggleState() ? 1.0f : 0.0f);
+}
+
+void ZelRotaryAudioProcessorEditor::BindParameter(const juce::Component& control, int index)
+{
+    jassert(numParameterControls < static_cast<int>(std::size(parameterControls)));
+    parameterControls[numParameterControls++] = {&control, index};
+}
+
+int ZelRotaryAudioProcessorEditor::ParameterOf(const juce::Component* control) const
+{
+    for (int i = 0; i < numParameterControls; ++i)
+        if (parameterControls[i].control == control)
+            return parameterControls[i].index;
+    return -1;
 }
 
 void ZelRotaryAudioProcessorEditor::WriteSpeed(double switchValue)
 {
     // The brake is always set first, so moving to FAST releases it before
     // fast is selected.
-    const int n = static_cast<int>(switchValue * 127.0);
-    const bool stop = n >= 32 && n <= 95;
-    const bool fast = n >= 96;
+    const LeverZone zone = LeverZoneAt(ToIntegerValue(kContinuousMax, static_cast<float>(switchValue)));
+    const bool stop = zone == LeverZone::stop;
+    const bool fast = zone == LeverZone::fast;
     gestures.Write(kRunStop, stop ? 1.0f : 0.0f);
     gestures.Write(kSlowFast, fast ? 1.0f : 0.0f);
 }
@@ -356,6 +372,7 @@ void ZelRotaryAudioProcessorEditor::CreateImgKnob(int paramIndex, FilmstripSlide
     knob.addListener(this);
     gestures.Watch(knob);
     knob.setComponentID(FxParams[paramIndex].id);
+    BindParameter(knob, paramIndex);
     addAndMakeVisible(knob);
 }
 
@@ -371,8 +388,8 @@ void ZelRotaryAudioProcessorEditor::CreateProgramLabel()
     programLabel.setBounds(270, 14, 140, 28);
     // A damaged user bank is reported even though the factory programs stand
     // in for it, so that the user knows their own bank was not read.
-    const auto name = rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram());
-    const bool failed = name.isEmpty() || rotaryProcessor.programs.UserBankDamaged();
+    const auto name = editorHost.ProgramName(editorHost.CurrentProgram());
+    const bool failed = name.isEmpty() || editorHost.UserBankDamaged();
     programLabel.setText(failed ? "Couldn't load Programs!" : name, juce::dontSendNotification);
     programLabel.setFont(juce::Font(14.0f, juce::Font::bold));
     programLabel.setColour(juce::Label::textColourId, kProgramTextColour);
@@ -385,6 +402,7 @@ void ZelRotaryAudioProcessorEditor::CreateBypassButton()
 {
     bypassButton.setBounds(bypassButton.strip.FrameBounds().withPosition(543, 10));
     bypassButton.setComponentID(FxParams[kBypass].id);
+    BindParameter(bypassButton, kBypass);
     bypassButton.addListener(this);
     addAndMakeVisible(bypassButton);
 }
@@ -414,7 +432,7 @@ void ZelRotaryAudioProcessorEditor::SetTooltips()
 
 void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
 {
-    setTitle(rotaryProcessor.getName());
+    setTitle(editorHost.HostedProcessor().getName());
     setWantsKeyboardFocus(true); // a click on the background
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
@@ -448,9 +466,9 @@ void ZelRotaryAudioProcessorEditor::SetUpKeyboardAccess()
     DescribeParameterControl(speedSwitch, kSlowFast);
     for (auto* knob : {&volumeKnob, &driveKnob, &reverbKnob})
     {
-        const int index = FindParamIndex(knob->getComponentID().toRawUTF8());
+        const int index = ParameterOf(knob);
         knob->SetSteps(FxParams[index].maxValue);
-        knob->describeValue = [this, index] { return ValueText(index, rotaryProcessor.parameters[index]->getValue()); };
+        knob->describeValue = [this, index] { return ValueText(index, editorHost.ParameterValue(index)); };
     }
     speedSwitch.SetSteps(static_cast<int>(std::size(kLeverPositions)) - 1);
     speedSwitch.describeValue = [this] { return juce::String(kLeverPositions[speedSwitch.GetStep()]); };

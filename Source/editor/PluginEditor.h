@@ -1,22 +1,24 @@
 #pragma once
 
+#include "EditorHost.h"
+
 #include "AboutScreen.h"
 #include "EditGestures.h"
 #include "EditWindow.h"
 #include "Filmstrip.h"
 #include "FocusMark.h"
 #include "KeyboardAccess.h"
-#include "PluginProcessor.h"
 #include "ProgramDisplay.h"
 #include "TooltipLook.h"
+#include "control/EditorSize.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
 // The fixed-size main window, drawn from embedded pictures. It writes
-// parameters through the parameter objects, selects programs through the
-// processor, and learns of every other change by polling (UI_Timer). Every
+// parameters and selects programs through its EditorHost, and learns of
+// every other change by polling (UI_Timer). Every
 // control also works from the keyboard and tells screen readers what it is.
 class ZelRotaryAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener,
@@ -39,7 +41,7 @@ public:
         ZelRotaryAudioProcessorEditor* const owner;
     };
 
-    explicit ZelRotaryAudioProcessorEditor(ZelRotaryAudioProcessor& p);
+    explicit ZelRotaryAudioProcessorEditor(EditorHost& p);
     ~ZelRotaryAudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
@@ -77,10 +79,10 @@ public:
 
     juce::TooltipWindow tooltipWindow{nullptr, 700};
     TooltipLook tooltipLookAndFeel;
-    ZelRotaryAudioProcessor& rotaryProcessor;
+    EditorHost& editorHost;
     // Before the controls: a knob dragged while the editor closes ends its
     // drag, and with it the gesture, in its destructor.
-    EditGestures gestures{rotaryProcessor};
+    EditGestures gestures{editorHost};
     // Before the buttons, which keep a pointer to it.
     KeyboardAccess::PressOnKeys buttonKeys;
     ProgramDisplay programLabel;
@@ -97,7 +99,7 @@ public:
     Animation hornAnimation;
     Animation bassAnimation;
     std::unique_ptr<UI_Timer> uiTimer;
-    EditWindowController editWindow{rotaryProcessor};
+    EditWindowController editWindow{editorHost};
     FocusMark focusMark;
 
 private:
@@ -114,6 +116,18 @@ private:
     void DescribeParameterControl(juce::Component& control, int index);
 
     void WriteSpeed(double switchValue);
+
+    // The parameter a knob or the BYPASS button stands for, resolved once
+    // where the control is made; -1 for any other control.
+    void BindParameter(const juce::Component& control, int index);
+    int ParameterOf(const juce::Component* control) const;
+    struct ParameterControl
+    {
+        const juce::Component* control;
+        int index;
+    };
+    ParameterControl parameterControls[4] = {};
+    int numParameterControls = 0;
 
     // Shows the editor at the host's scale times the processor's size pick,
     // drawn from the pictures made for that scale; the edit window follows.

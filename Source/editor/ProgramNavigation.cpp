@@ -2,20 +2,20 @@
 
 void ZelRotaryAudioProcessorEditor::ShiftProgram(int up)
 {
-    const int current = rotaryProcessor.getCurrentProgram();
-    if (up != 0 && current < rotaryProcessor.getNumPrograms() - 1)
-        rotaryProcessor.setCurrentProgram(current + 1);
+    const int current = editorHost.CurrentProgram();
+    if (up != 0 && current < editorHost.ProgramCount() - 1)
+        editorHost.SelectProgram(current + 1);
     else if (up == 0 && current > 0)
-        rotaryProcessor.setCurrentProgram(current - 1);
-    ShowProgramName(rotaryProcessor.getProgramName(rotaryProcessor.getCurrentProgram()));
+        editorHost.SelectProgram(current - 1);
+    ShowProgramName(editorHost.ProgramName(editorHost.CurrentProgram()));
 }
 
 void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 {
-    const int current = rotaryProcessor.getCurrentProgram();
+    const int current = editorHost.CurrentProgram();
     juce::PopupMenu menu;
-    for (int i = 0; i < rotaryProcessor.getNumPrograms(); ++i)
-        menu.addItem(i + 1, rotaryProcessor.getProgramName(i), true, i == current);
+    for (int i = 0; i < editorHost.ProgramCount(); ++i)
+        menu.addItem(i + 1, editorHost.ProgramName(i), true, i == current);
 
     // Asynchronous: the host may close the editor while the menu is open.
     juce::Component::SafePointer<ZelRotaryAudioProcessorEditor> editor(this);
@@ -29,8 +29,8 @@ void ZelRotaryAudioProcessorEditor::ShowProgramMenu()
 
 void ZelRotaryAudioProcessorEditor::SelectProgram(int index)
 {
-    rotaryProcessor.setCurrentProgram(index);
-    ShowProgramName(rotaryProcessor.getProgramName(index));
+    editorHost.SelectProgram(index);
+    ShowProgramName(editorHost.ProgramName(index));
 }
 
 void ZelRotaryAudioProcessorEditor::ShowProgramName(const juce::String& name)

@@ -1,7 +1,7 @@
 #include "SteppedSlider.h"
 
 #include "KeyboardAccess.h"
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 
 namespace
 {
@@ -52,11 +52,18 @@ void SteppedSlider::MoveToStep(int step)
 {
     if (steps <= 0)
         return;
+    const ScopedDragNotification interaction(*this);
+    setValue(ValueOfStep(step), juce::sendNotificationSync);
+}
+
+double SteppedSlider::ValueOfStep(int step) const
+{
+    if (steps <= 0)
+        return getMinimum();
     // Multiplied before the division, so that an integer range gives the
     // step itself and 0..1 gives the parameter's own n / steps.
     const double span = getMaximum() - getMinimum();
-    const ScopedDragNotification interaction(*this);
-    setValue(getMinimum() + span * juce::jlimit(0, steps, step) / steps, juce::sendNotificationSync);
+    return getMinimum() + span * juce::jlimit(0, steps, step) / steps;
 }
 
 bool SteppedSlider::keyPressed(const juce::KeyPress& key)

@@ -22,6 +22,8 @@ public:
     // The step the value lies on, truncated as the parameter truncates.
     int GetStep() const;
     void MoveToStep(int step);
+    // The slider value a step lies at.
+    double ValueOfStep(int step) const;
 
     // What a screen reader reads as the value; the step number when unset.
     std::function<juce::String()> describeValue;

@@ -1,5 +1,7 @@
 #include "PluginEditor.h"
 
+#include "params/SpeedLever.h"
+
 using namespace NALU52param;
 
 void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
@@ -11,15 +13,16 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
         editor.ApplyScale();
     editor.RepaintAfterPopups();
 
-    const auto value = [&editor](int index) { return editor.rotaryProcessor.parameters[index]->getValue(); };
+    const auto value = [&editor](int index) { return editor.editorHost.ParameterValue(index); };
+    const auto integer = [&editor](int index) { return editor.editorHost.ParameterInteger(index); };
     const auto quietly = juce::dontSendNotification;
 
     editor.volumeKnob.setValue(value(kVolume), quietly);
     editor.driveKnob.setValue(value(kDrive), quietly);
     editor.reverbKnob.setValue(value(kReverbLevel), quietly);
 
-    const bool running = value(kRunStop) < 1.0f;
-    editor.speedSwitch.setValue(running ? (value(kSlowFast) == 1.0f ? 1.0 : 0.0) : 0.5, quietly);
+    const LeverZone lever = ShownLeverZone(integer(kSlowFast), integer(kRunStop));
+    editor.speedSwitch.setValue(editor.speedSwitch.ValueOfStep(LeverStep(lever)), quietly);
 
     editor.bypassButton.setToggleState(value(kBypass) == 1.0f, quietly);
 
@@ -27,7 +30,7 @@ void ZelRotaryAudioProcessorEditor::UI_Timer::timerCallback()
 
     // No phases while the DSP core is rebuilt: the strips keep their frames.
     float horn = 0.0f, bass = 0.0f;
-    if (editor.rotaryProcessor.GetRotorPhases(horn, bass))
+    if (editor.editorHost.GetRotorPhases(horn, bass))
     {
         editor.hornAnimation.currentFrame = LouvreFrame(horn, editor.hornAnimation.strip.numFrames);
         editor.bassAnimation.currentFrame = LouvreFrame(bass, editor.bassAnimation.strip.numFrames);

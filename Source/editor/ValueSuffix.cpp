@@ -1,7 +1,8 @@
 #include "ValueSuffix.h"
 
 #include "Latin1Text.h"
-#include "ParamUnits.h"
+#include "params/ParamUnits.h"
+#include "params/ParamValues.h"
 
 juce::String ValueSuffix(int index, float v)
 {

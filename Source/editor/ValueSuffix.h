@@ -8,5 +8,5 @@
 juce::String ValueSuffix(int index, float v);
 
 // The value as the edit window's box shows it while the slider moves: the
-// integer value and its physical quantity, e.g. "64 (0.88 Hz)".
+// integer value and its physical quantity, e.g. "64 (0.77 Hz)" for Horn Slow.
 juce::String ValueText(int index, float v);

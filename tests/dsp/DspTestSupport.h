@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SignalChain.h"
+#include "params/ParamTables.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,6 +2,7 @@
 // sound at the working rate, delayed by exactly the latency it reports, with
 // nothing added above the working rate's band and nothing folded into it.
 #include "SignalChain.h"
+#include "params/ParamTables.h"
 
 #include "DspTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "ReverbTail.h"
 #include "StudioReverb.h"
 

@@ -1,4 +1,5 @@
 #include "SignalChain.h"
+#include "params/ParamTables.h"
 
 #include "DspTestSupport.h"
 

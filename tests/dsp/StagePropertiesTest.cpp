@@ -4,6 +4,7 @@
 #include "OutputStage.h"
 #include "ResonantLowpass.h"
 #include "SignalChain.h"
+#include "params/ParamTables.h"
 #include "StudioReverb.h"
 #include "rotary/Rotary.h"
 

@@ -1,4 +1,4 @@
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "StudioReverb.h"
 
 #include "DspTestSupport.h"

@@ -2,7 +2,7 @@
 // whole-processor target places it, then every program it reaches decoded
 // as a program selection decodes it, and its name read and stored back.
 #include "FuzzInputs.h"
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 #include "control/ProgramBank.h"
 
 using namespace NALU52param;

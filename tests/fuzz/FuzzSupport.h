@@ -2,7 +2,7 @@
 
 #include "AudioChecks.h"
 #include "FuzzInputs.h"
-#include "PluginProcessor.h"
+#include "ControlTestSupport.h"
 
 #include <juce_events/juce_events.h>
 

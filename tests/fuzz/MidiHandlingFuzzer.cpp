@@ -32,15 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int mode = data[0] % kPedalModes;
     auto& p = *processors[mode];
 
-    // Back to the start without recalling a program: a recall sends all 37
-    // values to the DSP (reallocating the reverb's lines), which cost more
-    // than the events themselves. Only what the last input moved is reset.
-    p.currentProgram = 0;
+    // Back to the start, as a host could bring it there, and only what the
+    // last input moved: a program recall sends all 37 values to the DSP
+    // (reallocating the reverb's lines), which costs more than the events
+    // themselves. The pedal goes up first, since in toggle mode that selects
+    // a speed, which the defaults then take back; the toggle follows Slow/Fast.
+    juce::MidiBuffer pedalUp;
+    pedalUp.addEvent(juce::MidiMessage::controllerEvent(1, 64, 0), 0);
+    ZelFuzz::RunBlock(p, 8, pedalUp, positions[mode]);
+    if (p.getCurrentProgram() != 0)
+        p.setCurrentProgram(0);
     for (auto* parameter : p.getParameters())
         if (parameter->getValue() != parameter->getDefaultValue())
             parameter->setValue(parameter->getDefaultValue());
-    p.sustainPedalDown = false;
-    p.sustainToggleFast = false;
 
     // Short blocks: the events are what is fuzzed, and every event of a
     // block is handled before its audio whatever the block's length.

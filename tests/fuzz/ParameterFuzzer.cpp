@@ -8,6 +8,7 @@
 //   75      a program selection: the next byte, any index
 //   76      prepareToPlay at the rate the next byte picks
 //   other   a block of (op - 76) x 16 frames
+// (the figures for 37 parameters; they move with the table's length)
 // A processor is built for every input; after the last step every
 // parameter's value must be what the DSP last received.
 #include "FuzzSupport.h"
@@ -18,6 +19,10 @@ using namespace NALU52param;
 
 namespace
 {
+constexpr int kSetInteger = 2 * kNumParams;
+constexpr int kSelectProgram = kSetInteger + 1;
+constexpr int kPrepare = kSetInteger + 2;
+
 struct Reader
 {
     const uint8_t* data;
@@ -49,25 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const int op = in.Take<uint8_t>();
         if (op < kNumParams && in.Has(1))
-            p->parameters[op]->setValue(ToNormalisedValue(FxParams[op].maxValue, in.Take<uint8_t>()));
+            Param(*p, op).setValue(ToNormalisedValue(FxParams[op].maxValue, in.Take<uint8_t>()));
         else if (op >= kNumParams && op < 2 * kNumParams && in.Has(4))
-            p->parameters[op - kNumParams]->setValue(in.Take<float>());
-        else if (op == 74 && in.Has(8))
+            Param(*p, op - kNumParams).setValue(in.Take<float>());
+        else if (op == kSetInteger && in.Has(8))
         {
             const auto index = in.Take<int32_t>();
             p->SetParameter(index, in.Take<int32_t>());
         }
-        else if (op == 75 && in.Has(1))
+        else if (op == kSelectProgram && in.Has(1))
             p->setCurrentProgram(in.Take<int8_t>());
-        else if (op == 76 && in.Has(1))
+        else if (op == kPrepare && in.Has(1))
             p->prepareToPlay(rates[in.Take<uint8_t>() % 8], 512);
-        else if (op > 76)
-            ZelFuzz::RunBlock(*p, (op - 76) * 16, midi, position);
+        else if (op > kPrepare)
+            ZelFuzz::RunBlock(*p, (op - kPrepare) * 16, midi, position);
     }
     ZelFuzz::RunBlock(*p, 16, midi, position);
 
     for (int i = 0; i < kNumParams; ++i)
-        if (p->GetSignalChain().LastValue(i) != p->parameters[i]->IntegerValue())
+        if (p->GetSignalChain().LastValue(i) != Param(*p, i).IntegerValue())
             ZelFuzz::Fail("the DSP lost a parameter's last value");
     return 0;
 }

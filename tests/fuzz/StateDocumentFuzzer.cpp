@@ -2,7 +2,7 @@
 // target frames them. Whatever a block restores writes as a document that
 // restores every parameter to the same value.
 #include "FuzzInputs.h"
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 #include "control/StateDocument.h"
 
 #include <cmath>

@@ -23,9 +23,21 @@ public:
     {
         return std::make_unique<ZelRotaryAudioProcessor>(folder.getFullPathName() + "/");
     }
+    // Reading the time from a test's own clock.
+    std::unique_ptr<ZelRotaryAudioProcessor> MakeProcessor(ProgramHold::Clock clock) const
+    {
+        return std::make_unique<ZelRotaryAudioProcessor>(folder.getFullPathName() + "/", clock);
+    }
 
 private:
     juce::File folder;
+};
+
+// A clock that stands still until a test moves it.
+struct TestClock
+{
+    static inline int64_t now = 0;
+    static int64_t Read() { return now; }
 };
 
 // A bank in memory: every record zero, the first one tagged.
@@ -61,7 +73,13 @@ struct TestBank
     }
 };
 
+// A parameter as the host holds it, with the plug-in's own calls.
+inline ZelRotaryAudioProcessor::ZelParameter& Param(const ZelRotaryAudioProcessor& p, int index)
+{
+    return static_cast<ZelRotaryAudioProcessor::ZelParameter&>(*p.getParameters()[index]);
+}
+
 inline int IntegerValue(const ZelRotaryAudioProcessor& p, int index)
 {
-    return p.parameters[index]->IntegerValue();
+    return Param(p, index).IntegerValue();
 }

@@ -1,3 +1,4 @@
+#include "ControlTestSupport.h"
 #include "editor/EditWindow.h"
 #include "editor/HelpText.h"
 #include "editor/ValueSuffix.h"
@@ -51,7 +52,7 @@ protected:
         return *s;
     }
 
-    ZelRotaryAudioProcessor::ZelParameter& Param(int index) { return *processor->parameters[index]; }
+    ZelRotaryAudioProcessor::ZelParameter& Param(int index) { return ::Param(*processor, index); }
 };
 } // namespace
 
@@ -177,9 +178,9 @@ TEST_F(EditPanelTest, RowsSitAtTheirLayoutPositions)
 
 TEST_F(EditPanelTest, ControlsOpenAtTheParameterValues)
 {
-    processor->parameters[kReverbPreDelay]->setValue(0.5f); // between two steps: 63
-    processor->parameters[kMemphisStyle]->setValue(1.0f);
-    processor->parameters[kRotaryOn]->setValue(0.5f); // below 1 is off
+    Param(kReverbPreDelay).setValue(0.5f); // between two steps: 63
+    Param(kMemphisStyle).setValue(1.0f);
+    Param(kRotaryOn).setValue(0.5f); // below 1 is off
     EditPanel opened(*processor);
 
     EXPECT_EQ(FindById(opened.GetSliders(), "rev_pd")->getValue(), 63.0);
@@ -253,12 +254,12 @@ TEST_F(EditPanelTest, ControlWithUnknownIdWritesNothing)
     mainWindowKnob.setValue(5, juce::dontSendNotification);
 
     std::vector<float> before;
-    for (auto* p : processor->parameters)
+    for (auto* p : processor->getParameters())
         before.push_back(p->getValue());
     panel.sliderValueChanged(&stranger);
     panel.sliderValueChanged(&mainWindowKnob);
     for (int i = 0; i < kNumParams; ++i)
-        EXPECT_EQ(processor->parameters[i]->getValue(), before[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(Param(i).getValue(), before[static_cast<size_t>(i)]) << i;
 }
 
 // ---------------------------------------------------------------- sync
@@ -571,7 +572,7 @@ TEST_F(EditWindowTest, EscapeHidesAndShowBringsBackTheSameWindowUpToDate)
     ASSERT_EQ(controller.GetWindow(), window);
 
     // The timer keeps the hidden controls current.
-    processor->parameters[kAmbience]->SetFromPlugin(Normalised(3));
+    Param(*processor, kAmbience).SetFromPlugin(Normalised(3));
     controller.Sync();
 
     controller.Show();

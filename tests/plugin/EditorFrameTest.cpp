@@ -95,7 +95,7 @@ TEST_F(EditorFrame, ALargerWindowShowsTheEditorWholeAndCentred)
         EXPECT_EQ(drawn.getHeight(), 229);
         EXPECT_NEAR(drawn.getCentreX(), window.getCentreX(), 1);
         EXPECT_NEAR(drawn.getCentreY(), window.getCentreY(), 1);
-        EXPECT_EQ(processor->editorSizePercent.load(), 100);
+        EXPECT_EQ(processor->EditorSizePercent(), 100);
 
         // The picture inside is the editor's own; around it, the background
         // colour.
@@ -135,7 +135,7 @@ TEST_F(EditorFrame, ASmallerWindowGetsTheLargestSizeThatFits)
             EXPECT_TRUE(c.window.contains(Drawn()));
         }
         // The pick stays: the window only lacks the room for it.
-        EXPECT_EQ(processor->editorSizePercent.load(), 200);
+        EXPECT_EQ(processor->EditorSizePercent(), 200);
         frame->editor.uiTimer->timerCallback();
         EXPECT_FLOAT_EQ(frame->editor.GetScale(), static_cast<float>(c.applied) / 100.0f);
     }

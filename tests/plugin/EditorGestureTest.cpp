@@ -140,9 +140,9 @@ TEST_F(EditorGestures, EachMouseInteractionIsOneGesturePerParameter)
          {}},
         {"double-click Horn Slow back to its opening value",
          [&](EditorGestures& t) {
-             t.processor->parameters[kHornSlow]->setValue(static_cast<float>(64.0 / 127.0));
+             Param(*t.processor, kHornSlow).setValue(static_cast<float>(64.0 / 127.0));
              t.OpenEditWindow();
-             t.processor->parameters[kHornSlow]->setValue(0.0f); // moved by the host after the window opened
+             Param(*t.processor, kHornSlow).setValue(0.0f); // moved by the host after the window opened
              t.editor->uiTimer->timerCallback();
              onPanel(t, "rot_hs", [](MouseOnWindow& m, juce::Point<float> c) {
                  m.Click(c);
@@ -181,7 +181,7 @@ TEST_F(EditorGestures, EachMouseInteractionIsOneGesturePerParameter)
         EXPECT_EQ(fault, "");
         EXPECT_GE(CountSets(host.events), c.minEdits);
         for (auto [index, value] : c.finalValues)
-            EXPECT_NEAR(processor->parameters[index]->getValue(), value, 1e-6f) << index;
+            EXPECT_NEAR(Param(*processor, index).getValue(), value, 1e-6f) << index;
     }
 }
 

@@ -164,11 +164,11 @@ protected:
 
 TEST_F(EditorKeyboard, TabWalksTheMainWindowAndEachControlTellsWhatItIs)
 {
-    processor->parameters[kVolume]->setValue(ToNormalisedValue(127, 64));
-    processor->parameters[kDrive]->setValue(0.0f);
-    processor->parameters[kReverbLevel]->setValue(1.0f);
-    processor->parameters[kRunStop]->setValue(1.0f);
-    processor->parameters[kBypass]->setValue(1.0f);
+    Param(*processor, kVolume).setValue(ToNormalisedValue(127, 64));
+    Param(*processor, kDrive).setValue(0.0f);
+    Param(*processor, kReverbLevel).setValue(1.0f);
+    Param(*processor, kRunStop).setValue(1.0f);
+    Param(*processor, kBypass).setValue(1.0f);
     PumpMessages(70); // the timer shows them
 
     ClickBackground();
@@ -261,7 +261,7 @@ TEST_F(EditorKeyboard, EditOpensAWindowWithItsOwnCycleAndEscapeComesBackToEdit)
         if (IsSwitch(FxParams[index]))
         {
             EXPECT_EQ(r.role, Role::toggleButton);
-            const bool on = processor->parameters[index]->IntegerValue() != 0;
+            const bool on = Param(*processor, index).IntegerValue() != 0;
             EXPECT_EQ(r.value, on ? "On" : "Off");
             EXPECT_TRUE(r.checkable);
             EXPECT_EQ(r.checked, on);
@@ -290,6 +290,9 @@ TEST_F(EditorKeyboard, EditOpensAWindowWithItsOwnCycleAndEscapeComesBackToEdit)
     Key(juce::KeyPress::escapeKey);
     EXPECT_FALSE(editWindow->isVisible());
     EXPECT_TRUE(Eventually([this] { return Focused() == &editor->editButton; }));
+    // The window system hands its focus back to the main window in its own
+    // time; a person's next key comes a moment later, and so does this one.
+    PumpMessages(300);
 
     // Space opens it again, on its first control.
     Space();
@@ -400,7 +403,7 @@ TEST_F(EditorKeyboard, EachKeyThatChangesAParameterIsOneGesture)
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.control, nullptr);
         for (auto [index, n] : c.start)
-            processor->parameters[index]->setValue(ToNormalisedValue(FxParams[index].maxValue, n));
+            Param(*processor, index).setValue(ToNormalisedValue(FxParams[index].maxValue, n));
         editor->uiTimer->timerCallback();
         Focus(*c.control);
         ASSERT_EQ(Focused(), c.control);
@@ -420,7 +423,7 @@ TEST_F(EditorKeyboard, EachKeyThatChangesAParameterIsOneGesture)
                     moved.insert(step.after[i].first);
             for (auto [index, n] : step.after)
             {
-                EXPECT_EQ(processor->parameters[index]->IntegerValue(), n) << Name(index);
+                EXPECT_EQ(Param(*processor, index).IntegerValue(), n) << Name(index);
                 if (moved.count(index) == 0)
                     continue;
                 const auto v = ToNormalisedValue(FxParams[index].maxValue, n);
@@ -446,8 +449,8 @@ TEST_F(EditorKeyboard, EachKeyThatChangesAParameterIsOneGesture)
 
 TEST_F(EditorKeyboard, SevenTabsFromTheBackgroundReachVolumeAndTheNextIsDrive)
 {
-    processor->parameters[kVolume]->setValue(ToNormalisedValue(127, 64));
-    processor->parameters[kDrive]->setValue(ToNormalisedValue(127, 10));
+    Param(*processor, kVolume).setValue(ToNormalisedValue(127, 64));
+    Param(*processor, kDrive).setValue(ToNormalisedValue(127, 10));
     PumpMessages(70);
     ClickBackground();
     Tab(7);
@@ -458,8 +461,8 @@ TEST_F(EditorKeyboard, SevenTabsFromTheBackgroundReachVolumeAndTheNextIsDrive)
     ASSERT_EQ(Focused(), &editor->driveKnob);
     Key(juce::KeyPress::upKey);
     Key(juce::KeyPress::upKey);
-    EXPECT_EQ(processor->parameters[kVolume]->IntegerValue(), 66);
-    EXPECT_EQ(processor->parameters[kDrive]->IntegerValue(), 12);
+    EXPECT_EQ(Param(*processor, kVolume).IntegerValue(), 66);
+    EXPECT_EQ(Param(*processor, kDrive).IntegerValue(), 12);
     const std::vector<Event> sequence{
         {Event::begin, kVolume, 0.0f}, {Event::set, kVolume, ToNormalisedValue(127, 65)}, {Event::end, kVolume, 0.0f},
         {Event::begin, kVolume, 0.0f}, {Event::set, kVolume, ToNormalisedValue(127, 66)}, {Event::end, kVolume, 0.0f},
@@ -493,13 +496,13 @@ TEST_F(EditorKeyboard, AClickNeverGivesAControlTheKeys)
     EXPECT_TRUE(editor->hasKeyboardFocus(false));
     Space();
     EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(processor->parameters[kBypass]->getValue(), 0.0f);
+    EXPECT_EQ(Param(*processor, kBypass).getValue(), 0.0f);
 
     // The mouse still works the buttons, and they do not take the focus.
     mouse.Pause();
     mouse.Click(mouse.CentreOf(editor->bypassButton));
     PumpMessages(30);
-    EXPECT_EQ(processor->parameters[kBypass]->getValue(), 1.0f);
+    EXPECT_EQ(Param(*processor, kBypass).getValue(), 1.0f);
     EXPECT_FALSE(editor->bypassButton.hasKeyboardFocus(false));
 }
 
@@ -555,7 +558,7 @@ TEST_F(EditorKeyboard, ShiftF10OpensTheSizeMenu)
     Key(juce::KeyPress::downKey);
     Enter();
     PumpMessages(50);
-    EXPECT_EQ(processor->editorSizePercent.load(), EditorSize::kChoices[1]);
+    EXPECT_EQ(processor->EditorSizePercent(), EditorSize::kChoices[1]);
     EXPECT_EQ(Focused(), &editor->volumeKnob);
 }
 
@@ -627,7 +630,7 @@ TEST_F(EditorKeyboard, KeysHandedBackByTheWindowSystemGoWhereTheyBelong)
     PumpMessages(30);
     EXPECT_TRUE(editor->hasKeyboardFocus(false));
     Space();
-    EXPECT_EQ(processor->parameters[kBypass]->getValue(), 0.0f);
+    EXPECT_EQ(Param(*processor, kBypass).getValue(), 0.0f);
 }
 
 TEST_F(EditorKeyboard, TheFocusMarkAppearsOnlyOnceAKeyMovedTheFocus)

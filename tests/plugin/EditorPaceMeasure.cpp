@@ -44,7 +44,7 @@ TEST(EditorPace, DISABLED_MeasurePaceAt200Percent)
 {
     auto processor = editortest::MakeProcessor();
     processor->prepareToPlay(48000.0, 512);
-    processor->parameters[NALU52param::kSlowFast]->setValue(1.0f);
+    Param(*processor, NALU52param::kSlowFast).setValue(1.0f);
     ZelRotaryAudioProcessorEditor editor(*processor);
     editortest::HostWindow host(editor);
     editor.setScaleFactor(2.0f);

@@ -26,7 +26,7 @@ protected:
 
     ZelRotaryAudioProcessorEditor& Open(float hostScale, int pick = 100)
     {
-        processor->editorSizePercent = pick;
+        processor->SetEditorSizePercent(pick);
         editor = std::make_unique<ZelRotaryAudioProcessorEditor>(*processor);
         host = std::make_unique<HostWindow>(*editor);
         editor->setScaleFactor(hostScale);
@@ -108,22 +108,22 @@ TEST_F(EditorScale, ControlsAnswerWhereTheyAreDrawn)
         auto& e = Open(c.hostScale);
         MouseOnWindow mouse(*host);
         EXPECT_EQ(mouse.CentreOf(e.volumeKnob), c.knobCentre);
-        const float before = processor->parameters[kVolume]->getValue();
+        const float before = Param(*processor, kVolume).getValue();
 
         // Where the knob would be at 100 % there is only the background.
         mouse.Drag({290.0f, 108.0f}, {290.0f, 60.0f});
-        EXPECT_EQ(processor->parameters[kVolume]->getValue(), before);
+        EXPECT_EQ(Param(*processor, kVolume).getValue(), before);
 
         // 32 host pixels up at 2x are 16 layout pixels: 16 / 128 of the range.
         mouse.Pause();
         mouse.Drag(c.knobCentre, c.knobCentre.translated(0.0f, -16.0f * c.hostScale));
-        EXPECT_NEAR(processor->parameters[kVolume]->getValue(), before + 0.125f, 1e-5f);
+        EXPECT_NEAR(Param(*processor, kVolume).getValue(), before + 0.125f, 1e-5f);
 
         // BYPASS, where it is drawn.
         mouse.Pause();
         mouse.Click(mouse.CentreOf(e.bypassButton));
-        EXPECT_EQ(processor->parameters[kBypass]->getValue(), 1.0f);
-        processor->parameters[kBypass]->setValue(0.0f);
+        EXPECT_EQ(Param(*processor, kBypass).getValue(), 1.0f);
+        Param(*processor, kBypass).setValue(0.0f);
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(EditorScale, EditOpensTheEditWindowAtTheSameScale)
         // Its controls answer where they are drawn.
         MouseOnWindow inWindow(*window);
         inWindow.Click(inWindow.CentreOf(*e.editWindow.GetPanel()->findChildWithID("rot_ms")));
-        EXPECT_EQ(processor->parameters[kMemphisStyle]->getValue(), 1.0f);
-        processor->parameters[kMemphisStyle]->setValue(0.0f);
+        EXPECT_EQ(Param(*processor, kMemphisStyle).getValue(), 1.0f);
+        Param(*processor, kMemphisStyle).setValue(0.0f);
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(EditorScale, APickResizesTheOpenEditorAndItsEditWindow)
     ASSERT_NE(e.editWindow.GetWindow(), nullptr);
 
     e.HandleSizeChoice(175);
-    EXPECT_EQ(processor->editorSizePercent.load(), 175);
+    EXPECT_EQ(processor->EditorSizePercent(), 175);
     EXPECT_EQ(host->getWidth(), 1190);
     EXPECT_EQ(host->getHeight(), 401);
     auto* window = e.editWindow.GetWindow();
@@ -191,7 +191,7 @@ TEST_F(EditorScale, APickResizesTheOpenEditorAndItsEditWindow)
                     1.75f * juce::Desktop::getInstance().getGlobalScaleFactor());
 
     e.HandleSizeChoice(0); // the menu dismissed
-    EXPECT_EQ(processor->editorSizePercent.load(), 175);
+    EXPECT_EQ(processor->EditorSizePercent(), 175);
 
     // The menu offers the five sizes and ticks the current one.
     const auto menu = e.BuildSizeMenu();
@@ -225,7 +225,7 @@ TEST_F(EditorScale, OnlyARightClickOnTheBackgroundOpensTheSizeMenu)
         EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(), opensMenu) << target->getComponentID() << rightButton;
         editortest::PumpMessages(20);
     }
-    EXPECT_EQ(processor->editorSizePercent.load(), 100);
+    EXPECT_EQ(processor->EditorSizePercent(), 100);
 }
 
 TEST_F(EditorScale, ThePickLivesInTheStateAndAnOpenEditorFollowsARestore)
@@ -238,7 +238,7 @@ TEST_F(EditorScale, ThePickLivesInTheStateAndAnOpenEditorFollowsARestore)
     // A new instance restores it, and its editor opens at that size.
     auto other = editortest::MakeProcessor();
     other->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-    EXPECT_EQ(other->editorSizePercent.load(), 150);
+    EXPECT_EQ(other->EditorSizePercent(), 150);
     {
         ZelRotaryAudioProcessorEditor reopened(*other);
         EXPECT_FLOAT_EQ(reopened.GetScale(), 1.5f);
@@ -247,10 +247,10 @@ TEST_F(EditorScale, ThePickLivesInTheStateAndAnOpenEditorFollowsARestore)
     // A state from before the pick existed restores at 100 %; the open
     // editor follows within a tick.
     juce::MemoryBlock old;
-    other->editorSizePercent = 100;
+    other->SetEditorSizePercent(100);
     other->getStateInformation(old);
     processor->setStateInformation(old.getData(), static_cast<int>(old.getSize()));
-    EXPECT_EQ(processor->editorSizePercent.load(), 100);
+    EXPECT_EQ(processor->EditorSizePercent(), 100);
     e.uiTimer->timerCallback();
     EXPECT_EQ(host->getWidth(), 680);
     EXPECT_EQ(host->getHeight(), 229);
@@ -258,7 +258,7 @@ TEST_F(EditorScale, ThePickLivesInTheStateAndAnOpenEditorFollowsARestore)
     // A block that is no state leaves the pick alone.
     e.SetUserSize(200);
     processor->setStateInformation("garbage", 7);
-    EXPECT_EQ(processor->editorSizePercent.load(), 200);
+    EXPECT_EQ(processor->EditorSizePercent(), 200);
 }
 
 TEST(EditorSizeSetting, TheSettingsFileGivesTheDefaultWithinItsRange)
@@ -272,8 +272,8 @@ TEST(EditorSizeSetting, TheSettingsFileGivesTheDefaultWithinItsRange)
         folder.Write(Settings::kFileName,
                      juce::String("<KX7SETTINGS><SETTING ID=\"glb_esz\" Value=\"") + text + "\"/></KX7SETTINGS>");
         auto p = folder.MakeProcessor();
-        EXPECT_EQ(p->settings.editorSize, expected);
-        EXPECT_EQ(p->editorSizePercent.load(), expected);
+        EXPECT_EQ(p->GetSettings().editorSize, expected);
+        EXPECT_EQ(p->EditorSizePercent(), expected);
         ZelRotaryAudioProcessorEditor e(*p);
         EXPECT_FLOAT_EQ(e.GetScale(), static_cast<float>(expected) / 100.0f);
     }

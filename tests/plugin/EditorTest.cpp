@@ -23,7 +23,7 @@ protected:
         processor->removeListener(&host);
     }
 
-    float Value(int index) const { return processor->parameters[index]->getValue(); }
+    float Value(int index) const { return Param(*processor, index).getValue(); }
 };
 
 juce::String TooltipOf(juce::Component& c)
@@ -123,7 +123,7 @@ TEST_F(Editor, KnobsWriteTheirParameterAndTellTheHost)
         host.changes.clear();
         knob->setValue(0.75, juce::sendNotificationSync);
         EXPECT_EQ(Value(index), 0.75f);
-        EXPECT_EQ(processor->parameters[index]->IntegerValue(), 95);
+        EXPECT_EQ(Param(*processor, index).IntegerValue(), 95);
         ASSERT_EQ(host.changes.size(), 1u);
         EXPECT_EQ(host.changes[0], std::make_pair(index, 0.75f));
     }
@@ -166,12 +166,12 @@ TEST_F(Editor, BypassClickTogglesParameterZero)
 
 TEST_F(Editor, TimerShowsHostChangesWithinATickWithoutWritingBack)
 {
-    auto* const volume = processor->parameters[kVolume];
-    auto* const bypass = processor->parameters[kBypass];
+    auto* const volume = &Param(*processor, kVolume);
+    auto* const bypass = &Param(*processor, kBypass);
     volume->setValue(0.25f); // as the host automates: no notification
     bypass->setValue(1.0f);
-    processor->parameters[kRunStop]->setValue(0.0f);
-    processor->parameters[kSlowFast]->setValue(1.0f);
+    Param(*processor, kRunStop).setValue(0.0f);
+    Param(*processor, kSlowFast).setValue(1.0f);
 
     PumpMessages(70);
     EXPECT_EQ(editor->volumeKnob.getValue(), 0.25);
@@ -197,9 +197,9 @@ TEST_F(Editor, TimerMapsSwitchesToWhatTheControlsShow)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.runStop << "/" << c.slowFast << "/" << c.bypass);
-        processor->parameters[kRunStop]->setValue(c.runStop);
-        processor->parameters[kSlowFast]->setValue(c.slowFast);
-        processor->parameters[kBypass]->setValue(c.bypass);
+        Param(*processor, kRunStop).setValue(c.runStop);
+        Param(*processor, kSlowFast).setValue(c.slowFast);
+        Param(*processor, kBypass).setValue(c.bypass);
         editor->uiTimer->timerCallback();
         EXPECT_EQ(editor->speedSwitch.getValue(), c.lever);
         EXPECT_EQ(editor->bypassButton.getToggleState(), c.bypassLit);
@@ -210,8 +210,8 @@ TEST_F(Editor, TimerMapsSwitchesToWhatTheControlsShow)
 TEST(EditorOpening, ShowsTheProcessorStateBeforeTheFirstPaint)
 {
     auto processor = editortest::MakeProcessor();
-    processor->parameters[kDrive]->setValue(100.0f / 127.0f);
-    processor->parameters[kRunStop]->setValue(1.0f);
+    Param(*processor, kDrive).setValue(100.0f / 127.0f);
+    Param(*processor, kRunStop).setValue(1.0f);
     ZelRotaryAudioProcessorEditor editor(*processor);
     EXPECT_EQ(editor.driveKnob.getValue(), static_cast<double>(100.0f / 127.0f));
     EXPECT_EQ(editor.driveKnob.FrameIndex(), 75);
@@ -322,7 +322,7 @@ TEST_F(Editor, EditButtonOpensOneWindowThatFollowsTheHostAndCloses)
     EXPECT_EQ(editor->editWindow.GetWindow(), window); // still the one window
 
     // A host change reaches the open panel within one timer tick.
-    processor->parameters[NALU52param::kReverbDecay]->setValue(0.0f);
+    Param(*processor, NALU52param::kReverbDecay).setValue(0.0f);
     editor->uiTimer->timerCallback();
     auto* decay = editor->editWindow.GetPanel()->findChildWithID("rev_dc");
     ASSERT_NE(decay, nullptr);

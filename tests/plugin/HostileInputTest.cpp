@@ -26,7 +26,7 @@ namespace
 std::vector<float> Values(const ZelRotaryAudioProcessor& p)
 {
     std::vector<float> v;
-    for (auto* param : p.parameters)
+    for (auto* param : p.getParameters())
         v.push_back(param->getValue());
     return v;
 }
@@ -64,7 +64,7 @@ TEST(HostileInput, HostStatesOfEveryShapeAndSizeApplyNothing)
 {
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
-    p->parameters[kVolume]->setValue(0.25f);
+    Param(*p, kVolume).setValue(0.25f);
     const auto before = Values(*p);
     for (const auto& shape : HostileInputs::kShapes)
         for (const size_t bytes : {kJustUnderTheLimit, 4 * UserDataXml::kMaxDocumentBytes})
@@ -87,8 +87,8 @@ TEST(HostileInput, UserFilesOfEveryShapeAndSizeLeaveTheDefaults)
             folder.Write(Settings::kFileName, settings.data(), settings.size());
             folder.Write(MidiMap::kFileName, map.data(), map.size());
             auto p = folder.MakeProcessor();
-            EXPECT_TRUE(SameSettings(p->settings, Settings{})) << shape.name << ", " << bytes << " bytes";
-            EXPECT_TRUE(DefaultMap(p->midiMap)) << shape.name << ", " << bytes << " bytes";
+            EXPECT_TRUE(SameSettings(p->GetSettings(), Settings{})) << shape.name << ", " << bytes << " bytes";
+            EXPECT_TRUE(DefaultMap(p->GetMidiMap())) << shape.name << ", " << bytes << " bytes";
         }
 }
 
@@ -100,7 +100,7 @@ TEST(HostileInput, ProcessingInstructionsInAValidStateStillLetItApply)
     const auto block = HostileInputs::StateBlock(
         "<ZelROTARYPRESET>" + pis + R"(<PARAM ID="veq_vol" ValueFloat="0.25"/>)" + pis + "</ZelROTARYPRESET>");
     p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-    EXPECT_EQ(p->parameters[kVolume]->getValue(), 0.25f);
+    EXPECT_EQ(Param(*p, kVolume).getValue(), 0.25f);
 }
 
 // The walk before the parser lets through what the parser takes safely,
@@ -186,11 +186,11 @@ TEST(HostileInput, StateValuesThatAreNoNumberReadAsZeroAndOutOfRangeKeepTheirVal
     {
         TestDataFolder folder;
         auto p = folder.MakeProcessor();
-        p->parameters[kDrive]->setValue(0.25f);
+        Param(*p, kDrive).setValue(0.25f);
         const auto block = HostileInputs::StateBlock(std::string("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"")
                                                      + c.text + "\"/></ZelROTARYPRESET>");
         p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        const float value = p->parameters[kDrive]->getValue();
+        const float value = Param(*p, kDrive).getValue();
         EXPECT_EQ(value, std::isnan(c.expected) ? 0.25f : c.expected) << c.text;
         EXPECT_FALSE(std::signbit(value)) << c.text;
 
@@ -212,11 +212,11 @@ TEST(HostileInput, TextToValueIsAFiniteValueWithinZeroToOne)
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
     for (auto [text, expected] : cases)
-        for (auto* param : p->parameters)
+        for (auto* param : p->getParameters())
         {
             const float value = param->getValueForText(text);
-            EXPECT_EQ(value, expected) << text << " " << param->paramId;
-            EXPECT_FALSE(std::signbit(value)) << text << " " << param->paramId;
+            EXPECT_EQ(value, expected) << text << " " << param->getName(100);
+            EXPECT_FALSE(std::signbit(value)) << text << " " << param->getName(100);
         }
 }
 
@@ -314,11 +314,11 @@ TEST(HostileInput, OnlyRegularFilesAreReadFromTheUserFolder)
         c.make(folder.File(MidiMap::kFileName), mapText);
         c.make(folder.File(ZelPrograms::kBankFileName), bankFile);
         auto p = folder.MakeProcessor();
-        EXPECT_EQ(p->settings.outputLevel, c.read ? 4 : 2) << c.name;
-        EXPECT_EQ(p->midiMap[kVolume].cc, c.read ? 20 : 7) << c.name;
+        EXPECT_EQ(p->GetSettings().outputLevel, c.read ? 4 : 2) << c.name;
+        EXPECT_EQ(p->GetMidiMap()[kVolume].cc, c.read ? 20 : 7) << c.name;
         // A bank that is there but not a bank counts as damaged.
-        EXPECT_EQ(p->programs.UserBankDamaged(), !c.read) << c.name;
-        EXPECT_EQ(p->programs.GetName(0) == "Mine", c.read) << c.name;
+        EXPECT_EQ(p->GetPrograms().UserBankDamaged(), !c.read) << c.name;
+        EXPECT_EQ(p->GetPrograms().GetName(0) == "Mine", c.read) << c.name;
     }
 }
 #endif

@@ -67,8 +67,8 @@ TEST_F(MidiControl, ModWheelIsAThreeZoneSwitch)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
-        p->parameters[kSlowFast]->setValue(1.0f);
-        p->parameters[kRunStop]->setValue(1.0f);
+        Param(*p, kSlowFast).setValue(1.0f);
+        Param(*p, kRunStop).setValue(1.0f);
         ControlChange(5, 1, c.value);
         EXPECT_EQ(Value(kSlowFast), c.slowFast);
         EXPECT_EQ(Value(kRunStop), c.runStop);
@@ -84,7 +84,7 @@ TEST_F(MidiControl, DefaultControllersSetTheirParameters)
 {
     Create();
     ControlChange(1, 7, 100);
-    EXPECT_EQ(p->parameters[kVolume]->getValue(), 100.0f / 127.0f);
+    EXPECT_EQ(Param(*p, kVolume).getValue(), 100.0f / 127.0f);
     EXPECT_EQ(Dsp(kVolume), 100);
 
     // A switch is on only at the top of the controller's travel.
@@ -153,7 +153,7 @@ TEST_F(MidiControl, PedalTogglesInModeZero)
     EXPECT_EQ(Value(kSlowFast), kFast);
     Pedal(0);
     EXPECT_EQ(Value(kSlowFast), kFast);
-    p->parameters[kRunStop]->setValue(1.0f);
+    Param(*p, kRunStop).setValue(1.0f);
     Pedal(127);
     EXPECT_EQ(Value(kSlowFast), kSlow);
     EXPECT_EQ(Value(kRunStop), 0); // the pedal releases the brake
@@ -161,7 +161,7 @@ TEST_F(MidiControl, PedalTogglesInModeZero)
     Pedal(0);
 
     // The editor selects fast: the next press selects slow.
-    p->parameters[kSlowFast]->SetFromPlugin(1.0f);
+    Param(*p, kSlowFast).SetFromPlugin(1.0f);
     Pedal(64);
     EXPECT_EQ(Value(kSlowFast), kSlow);
     EXPECT_EQ(Dsp(kSlowFast), kSlow);
@@ -176,7 +176,7 @@ TEST_F(MidiControl, PedalIsMomentaryInModeOneAndIgnoredInModeTwo)
     EXPECT_EQ(Value(kSlowFast), kSlow);
 
     Create(R"(<KX7SETTINGS><SETTING ID="glb_c64" Value="2"/></KX7SETTINGS>)");
-    p->parameters[kRunStop]->setValue(1.0f);
+    Param(*p, kRunStop).setValue(1.0f);
     Pedal(127);
     Pedal(0);
     Pedal(127);

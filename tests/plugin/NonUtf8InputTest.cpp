@@ -30,7 +30,7 @@ TEST(NonUtf8Input, UserFilesAreReadSafely)
         TestDataFolder folder;
         folder.Write(Settings::kFileName, c.text, std::strlen(c.text));
         folder.Write(MidiMap::kFileName, c.text, std::strlen(c.text));
-        EXPECT_EQ(folder.MakeProcessor()->settings.receiveProgramChange, c.receiveProgramChange);
+        EXPECT_EQ(folder.MakeProcessor()->GetSettings().receiveProgramChange, c.receiveProgramChange);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "ControlTestSupport.h"
 #include "dsp/ReverbTail.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ void RunSilentBlock(ZelRotaryAudioProcessor& p)
 float StartValue(const ZelRotaryAudioProcessor& p, int index)
 {
     int n = FxParams[index].defaultValue;
-    for (const auto& entry : p.programs.Record(0).entries)
+    for (const auto& entry : p.GetPrograms().Record(0).entries)
         if (FindParamIndex(entry.id) == index)
             n = entry.value;
     return ToNormalisedValue(FxParams[index].maxValue, n);
@@ -61,11 +61,11 @@ TEST(Processor, ParametersFollowTheTable)
     for (int i = 0; i < kNumParams; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(params[i], p->parameters[i]);
+        EXPECT_NE(dynamic_cast<ZelRotaryAudioProcessor::ZelParameter*>(params[i]), nullptr);
         EXPECT_EQ(params[i]->getParameterIndex(), i);
         // The whole name, whatever length is asked for.
         EXPECT_EQ(params[i]->getName(8), juce::String(FxParams[i].name));
-        EXPECT_EQ(p->parameters[i]->paramId, juce::String(FxParams[i].id));
+        EXPECT_EQ(Param(*p, i).paramID, juce::String(FxParams[i].id));
         const float def = static_cast<float>(FxParams[i].defaultValue) / static_cast<float>(FxParams[i].maxValue);
         EXPECT_EQ(params[i]->getDefaultValue(), def);
         EXPECT_EQ(params[i]->getValue(), StartValue(*p, i));
@@ -81,36 +81,10 @@ TEST(Processor, ParametersFollowTheTable)
     EXPECT_FALSE(p->producesMidi());
 }
 
-TEST(Processor, ValueModelRoundTripsEveryInteger)
-{
-    for (int max : {1, 127})
-        for (int n = 0; n <= max; ++n)
-            EXPECT_EQ(ToIntegerValue(max, ToNormalisedValue(max, n)), n) << max << " " << n;
-
-    struct Case
-    {
-        int max;
-        float v;
-        int n;
-    };
-    const Case cases[] = {
-        {127, 64.0f / 127.0f, 64},
-        {1, 0.5f, 0},
-        {1, 1.0f, 1},
-        {1, 0.99999f, 0},
-        {127, 1.5f, 190},
-        {127, -0.5f, -63},
-        {127, 1e30f, INT32_MAX},
-        {127, std::nanf(""), INT32_MAX},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ToIntegerValue(c.max, c.v), c.n) << c.max << " " << c.v;
-}
-
 TEST(Processor, TextIsTheNormalisedValue)
 {
     auto p = MakeProcessor();
-    auto* volume = p->parameters[kVolume];
+    auto* volume = &Param(*p, kVolume);
     EXPECT_EQ(volume->getText(volume->getValue(), 16), juce::String("0.50"));
     EXPECT_EQ(volume->getValueForText("0.5"), 0.5f);
     EXPECT_EQ(volume->getValueForText("0.25 percent"), 0.25f);
@@ -144,21 +118,21 @@ TEST(Processor, OutOfRangeValuesAreNeitherStoredNorDispatched)
     p->prepareToPlay(44100.0, 512);
     const auto& chain = p->GetSignalChain();
 
-    p->parameters[kDrive]->setValue(0.5f);
+    Param(*p, kDrive).setValue(0.5f);
     RunSilentBlock(*p);
     for (const float outside : {1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN()})
     {
-        p->parameters[kDrive]->setValue(outside);
+        Param(*p, kDrive).setValue(outside);
         RunSilentBlock(*p);
-        EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.5f) << outside;
+        EXPECT_EQ(Param(*p, kDrive).getValue(), 0.5f) << outside;
         EXPECT_EQ(chain.LastValue(kDrive), 63) << outside;
     }
 
     // A switch reaches the DSP as on only at 1.0.
-    p->parameters[kRotaryOn]->setValue(0.5f);
+    Param(*p, kRotaryOn).setValue(0.5f);
     RunSilentBlock(*p);
     EXPECT_FALSE(chain.RotaryOn());
-    p->parameters[kRotaryOn]->setValue(1.0f);
+    Param(*p, kRotaryOn).setValue(1.0f);
     RunSilentBlock(*p);
     EXPECT_TRUE(chain.RotaryOn());
 }
@@ -171,9 +145,9 @@ TEST(Processor, ChangesFromAnotherThreadArriveInOrderAtTheNextBlock)
 
     std::thread writer([&p] {
         for (int n = 0; n <= 127; ++n)
-            p->parameters[kVolume]->setValue(ToNormalisedValue(127, n));
-        p->parameters[kBypass]->setValue(1.0f);
-        p->parameters[kBypass]->setValue(0.0f);
+            Param(*p, kVolume).setValue(ToNormalisedValue(127, n));
+        Param(*p, kBypass).setValue(1.0f);
+        Param(*p, kBypass).setValue(0.0f);
     });
     writer.join();
 
@@ -194,13 +168,13 @@ TEST(Processor, BurstLargerThanTheQueueKeepsEveryFinalValue)
             for (int i = 1; i < kNumParams; ++i)
             {
                 const int max = FxParams[i].maxValue;
-                p->parameters[i]->setValue(ToNormalisedValue(max, (round + i) % (max + 1)));
+                Param(*p, i).setValue(ToNormalisedValue(max, (round + i) % (max + 1)));
             }
     });
     writer.join();
     RunSilentBlock(*p);
     for (int i = 1; i < kNumParams; ++i)
-        EXPECT_EQ(chain.LastValue(i), p->parameters[i]->IntegerValue()) << i;
+        EXPECT_EQ(chain.LastValue(i), Param(*p, i).IntegerValue()) << i;
 }
 
 // The host is told how long the reverb rings for the values the parameters
@@ -209,7 +183,7 @@ TEST(Processor, BurstLargerThanTheQueueKeepsEveryFinalValue)
 TEST(Processor, TailFollowsTheReverbParameters)
 {
     auto p = MakeProcessor();
-    const auto set = [&](int index, int value) { p->parameters[index]->setValue(ToNormalisedValue(127, value)); };
+    const auto set = [&](int index, int value) { Param(*p, index).setValue(ToNormalisedValue(127, value)); };
     CZelReverb::ReverbSettings s{26, 0, 100, 40, 70, 90, 10, 110};
     set(kReverbLevel, s.level);
     set(kReverbDamp, s.damp);
@@ -246,7 +220,7 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     auto a = MakeProcessor();
     a->prepareToPlay(44100.0, 512);
     for (auto [i, n] : settings)
-        a->parameters[i]->setValue(ToNormalisedValue(FxParams[i].maxValue, n));
+        Param(*a, i).setValue(ToNormalisedValue(FxParams[i].maxValue, n));
     RunSilentBlock(*a);
 
     a->prepareToPlay(88200.0, 512); // same working rate: nothing re-sent
@@ -261,10 +235,10 @@ TEST(Processor, RebuildKeepsOrReplacesTheCoreAndResendsEveryParameter)
     auto b = MakeProcessor();
     b->prepareToPlay(48000.0, 512);
     for (auto [i, n] : settings)
-        b->parameters[i]->setValue(ToNormalisedValue(FxParams[i].maxValue, n));
+        Param(*b, i).setValue(ToNormalisedValue(FxParams[i].maxValue, n));
 
     for (int i = 0; i < kNumParams; ++i)
-        EXPECT_EQ(a->GetSignalChain().LastValue(i), a->parameters[i]->IntegerValue()) << i;
+        EXPECT_EQ(a->GetSignalChain().LastValue(i), Param(*a, i).IntegerValue()) << i;
 
     auto outA = TestBlock(2048), outB = TestBlock(2048);
     RunBlock(*a, outA);
@@ -278,7 +252,7 @@ TEST(Processor, BypassLeavesTheBufferAndTheMidiEmpty)
 {
     auto p = MakeProcessor();
     p->prepareToPlay(48000.0, 512);
-    p->parameters[kBypass]->setValue(1.0f);
+    Param(*p, kBypass).setValue(1.0f);
     auto buffer = TestBlock(480);
     const auto input = TestBlock(480);
     juce::MidiBuffer midi;

@@ -1,4 +1,5 @@
 #include "ControlTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,12 @@ std::vector<ZelPrograms::ProgramRecord> FactoryRecords()
 }
 
 // Every program named as in the factory bank, and program 0's entries applied.
-void ExpectFactoryPrograms(const ZelRotaryAudioProcessor& p)
+void ExpectFactoryPrograms(ZelRotaryAudioProcessor& p)
 {
     const auto factory = FactoryRecords();
     for (int i = 0; i < 128; ++i)
-        EXPECT_EQ(p.programs.GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
-    EXPECT_EQ(p.currentProgram.load(), 0);
+        EXPECT_EQ(p.GetPrograms().GetName(i), juce::String(factory[static_cast<size_t>(i)].name)) << i;
+    EXPECT_EQ(p.getCurrentProgram(), 0);
     for (const auto& entry : factory[0].entries)
     {
         if (entry.id[0] != 0)
@@ -91,7 +92,7 @@ TEST(Programs, WithoutAUserBankTheFactoryProgramsStandIn)
         ZelRotaryAudioProcessor p(dataFolder);
         EXPECT_EQ(p.getNumPrograms(), 128);
         ExpectFactoryPrograms(p);
-        EXPECT_FALSE(p.programs.UserBankDamaged());
+        EXPECT_FALSE(p.GetPrograms().UserBankDamaged());
         for (int i = 0; i < 128; ++i)
             EXPECT_TRUE(p.getProgramName(i).isNotEmpty()) << i;
     }
@@ -139,7 +140,7 @@ TEST(Programs, ADamagedUserBankLeavesTheFactoryProgramsAndIsReported)
             bank.WriteTo(folder, c.size);
         }
         auto p = folder.MakeProcessor();
-        EXPECT_TRUE(p->programs.UserBankDamaged());
+        EXPECT_TRUE(p->GetPrograms().UserBankDamaged());
         ExpectFactoryPrograms(*p);
     }
 }
@@ -161,7 +162,7 @@ TEST(Programs, SelectingSetsDefaultsThenEntries)
     TestDataFolder folder;
     MakeBank().WriteTo(folder);
     auto p = folder.MakeProcessor();
-    p->parameters[kNoises]->setValue(1.0f);
+    Param(*p, kNoises).setValue(1.0f);
     p->setCurrentProgram(3);
     ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
     p->setCurrentProgram(5);
@@ -196,7 +197,7 @@ TEST(Programs, BanksOfTheWrongSizeOrTagAreIgnored)
         auto p = folder.MakeProcessor();
         const auto factory = FactoryRecords();
         EXPECT_EQ(p->getProgramName(3), c.accepted ? "Volume and Drive" : juce::String(factory[3].name));
-        EXPECT_EQ(p->programs.UserBankDamaged(), !c.accepted);
+        EXPECT_EQ(p->GetPrograms().UserBankDamaged(), !c.accepted);
         if (c.accepted)
             EXPECT_EQ(IntegerValue(*p, kAmbience), 10);
         else
@@ -233,42 +234,70 @@ TEST(Programs, HostIsToldOfEachNewProgramOnly)
     EXPECT_EQ(p->getCurrentProgram(), 3);
     EXPECT_EQ(counter.count, 1);
 
-    // Off the message thread the notice waits for the message thread.
+    // Off the message thread the notice waits for the message thread's
+    // timer, and comes once.
     std::thread([&] { p->setCurrentProgram(5); }).join();
     EXPECT_EQ(p->getCurrentProgram(), 5);
     EXPECT_EQ(counter.count, 1);
-    p->hostNotifier.DeliverPending();
+    for (int i = 0; i < 500 && counter.count < 2; ++i)
+        editortest::PumpMessages(10);
     EXPECT_EQ(counter.count, 2);
-    p->hostNotifier.DeliverPending();
+    editortest::PumpMessages(100);
     EXPECT_EQ(counter.count, 2);
     p->removeListener(&counter);
+}
+
+TEST(Programs, TheHoldAfterARestoreLastsTwoHundredMs)
+{
+    struct Case
+    {
+        int64_t restoredAt;
+        int64_t now;
+        bool holds;
+    };
+    const Case cases[] = {
+        {1000, 1000, true},  {1000, 1050, true},  {1000, 1199, true},
+        {1000, 1200, false}, {1000, 1250, false}, {1000, 999, false}, // a clock set back holds nothing
+    };
+    for (const auto& c : cases)
+    {
+        TestClock::now = c.restoredAt;
+        ProgramHold hold(TestClock::Read);
+        EXPECT_FALSE(hold.Holds()) << "nothing restored yet";
+        hold.StateRestored();
+        TestClock::now = c.now;
+        EXPECT_EQ(hold.Holds(), c.holds) << c.restoredAt << " " << c.now;
+    }
 }
 
 TEST(Programs, WithinTwoHundredMsOfARestoreOnlyTheIndexChanges)
 {
     TestDataFolder folder;
     MakeBank().WriteTo(folder);
-    auto p = folder.MakeProcessor();
+    TestClock::now = 50000;
+    auto p = folder.MakeProcessor(TestClock::Read);
     juce::MemoryBlock state;
-    p->parameters[kDrive]->setValue(0.25f);
+    Param(*p, kDrive).setValue(0.25f);
     p->getStateInformation(state);
-    p->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    const auto restore = [&] { p->setStateInformation(state.getData(), static_cast<int>(state.getSize())); };
+    restore();
 
     ProgramChangeCounter counter;
     p->addListener(&counter);
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 50;
+    TestClock::now += 50;
     p->setCurrentProgram(3);
     EXPECT_EQ(p->getCurrentProgram(), 3);
     EXPECT_EQ(counter.count, 1);
-    EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f);
+    EXPECT_EQ(Param(*p, kDrive).getValue(), 0.25f);
     EXPECT_EQ(IntegerValue(*p, kVolume), 64);
 
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() - 250;
+    TestClock::now += 200;
     p->setCurrentProgram(5);
     ExpectDefaultsExcept(*p, {{kReverbLevel, 70}});
 
     // A clock set back after the restore does not hold programs back.
-    p->lastStateLoadTime = juce::Time::currentTimeMillis() + 60000;
+    restore();
+    TestClock::now -= 60000;
     p->setCurrentProgram(3);
     ExpectDefaultsExcept(*p, {{kVolume, 100}, {kDrive, 90}});
     p->removeListener(&counter);

@@ -162,8 +162,7 @@ TEST(RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
         {
             const int i = static_cast<int>(rng() % kNumParams);
             const int max = FxParams[i].maxValue;
-            p->parameters[i]->setValue(
-                ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
+            Param(*p, i).setValue(ToNormalisedValue(max, static_cast<int>(rng() % static_cast<unsigned>(max + 1))));
             std::this_thread::yield();
         }
         audio.join();

@@ -113,8 +113,8 @@ TEST(Settings, TheProcessorAppliesThemBeforeTheFirstBlock)
     folder.Write(Settings::kFileName,
                  R"(<KX7SETTINGS><SETTING ID="glb_ewt" Value="1"/><SETTING ID="glb_olv" Value="0"/></KX7SETTINGS>)");
     auto p = folder.MakeProcessor();
-    EXPECT_EQ(p->settings.editWindowOnTop, 1);
-    EXPECT_EQ(p->settings.receiveProgramChange, 0);
+    EXPECT_EQ(p->GetSettings().editWindowOnTop, 1);
+    EXPECT_EQ(p->GetSettings().receiveProgramChange, 0);
     EXPECT_EQ(p->GetSignalChain().OutputLevelGain(), 0.70710677f);
 }
 
@@ -218,8 +218,8 @@ TEST(MidiMap, TheProcessorReadsItsDataFolder)
     folder.Write(MidiMap::kFileName,
                  R"(<KX7MIDIMAP><PARAM ID="rot_am" CC="12" Channel="0" Min="0" Max="127"/></KX7MIDIMAP>)");
     auto p = folder.MakeProcessor();
-    EXPECT_EQ(p->midiMap[kAmbience].cc, 12);
-    EXPECT_EQ(p->midiMap[kVolume].cc, 7);
+    EXPECT_EQ(p->GetMidiMap()[kAmbience].cc, 12);
+    EXPECT_EQ(p->GetMidiMap()[kVolume].cc, 7);
 }
 
 TEST(UserDataExamples, TheInstalledExamplesHoldExactlyTheDefaults)

@@ -28,7 +28,7 @@ juce::MemoryBlock Frame(const juce::String& text)
 std::vector<float> Values(const ZelRotaryAudioProcessor& p)
 {
     std::vector<float> v;
-    for (auto* param : p.parameters)
+    for (auto* param : p.getParameters())
         v.push_back(param->getValue());
     return v;
 }
@@ -67,12 +67,12 @@ TEST(State, ValuesOutsideTheRangeAreNeverStoredNorWritten)
 {
     TestDataFolder folder;
     auto p = folder.MakeProcessor();
-    p->parameters[kDrive]->setValue(0.25f);
+    Param(*p, kDrive).setValue(0.25f);
     for (const float bad : {-0.25f, 2.0f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
     {
-        p->parameters[kDrive]->setValue(bad);
-        EXPECT_EQ(p->parameters[kDrive]->getValue(), 0.25f) << bad;
+        Param(*p, kDrive).setValue(bad);
+        EXPECT_EQ(Param(*p, kDrive).getValue(), 0.25f) << bad;
     }
     juce::MemoryBlock block;
     p->getStateInformation(block);
@@ -85,8 +85,8 @@ TEST(State, SaveAndRestoreGivesEveryValueBackExactly)
     TestDataFolder folder;
     auto a = folder.MakeProcessor();
     for (int i = 0; i < kNumParams; ++i)
-        a->parameters[i]->setValue(ToNormalisedValue(FxParams[i].maxValue, (i * 37) % (FxParams[i].maxValue + 1)));
-    a->parameters[kVolume]->setValue(0.123456789f); // not a step of the value model
+        Param(*a, i).setValue(ToNormalisedValue(FxParams[i].maxValue, (i * 37) % (FxParams[i].maxValue + 1)));
+    Param(*a, kVolume).setValue(0.123456789f); // not a step of the value model
     juce::MemoryBlock block;
     a->getStateInformation(block);
 
@@ -130,7 +130,7 @@ TEST(State, PartialReorderedAndLowerCaseDocumentsRestoreWhatTheyHold)
 TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
 {
     TestDataFolder folder;
-    auto p = folder.MakeProcessor();
+    auto p = folder.MakeProcessor(TestClock::Read);
     const juce::String good = "<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/></ZelROTARYPRESET>";
     const int n = static_cast<int>(good.getNumBytesAsUTF8());
 
@@ -157,12 +157,14 @@ TEST(State, UnacceptableBlocksChangeNothingButTheRestoreTime)
     {
         SCOPED_TRACE(c.what);
         const auto before = Values(*p);
-        p->lastStateLoadTime = 0;
+        // Long after the previous case's restore: a selection now applies.
+        TestClock::now += 100000;
+        ASSERT_FALSE(p->GetProgramHold().Holds());
         const int size = c.size >= 0 ? c.size : static_cast<int>(c.block.getSize());
         p->setStateInformation(c.block.getData(), size);
         EXPECT_EQ(Values(*p), before);
-        EXPECT_NEAR(static_cast<double>(p->lastStateLoadTime.load()),
-                    static_cast<double>(juce::Time::currentTimeMillis()), 1000.0);
+        // A block that is no state still counts as a restore.
+        EXPECT_TRUE(p->GetProgramHold().Holds());
     }
     const auto before = Values(*p);
     p->setStateInformation(nullptr, 0);
@@ -189,7 +191,7 @@ TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
     auto p = folder.MakeProcessor();
     juce::MemoryBlock at100, at150;
     p->getStateInformation(at100);
-    p->editorSizePercent = 150;
+    p->SetEditorSizePercent(150);
     p->getStateInformation(at150);
 
     // At 100 % the block is the values alone, as before the size existed;
@@ -203,10 +205,10 @@ TEST(State, AnEditorSizeIsAnElementOfItsOwnAfterTheValuesAndOnlyWhenNot100)
     EXPECT_EQ(juce::ByteOrder::littleEndianInt(static_cast<const char*>(at150.getData()) + 4), at150.getSize() - 9);
 
     auto q = folder.MakeProcessor();
-    q->parameters[kDrive]->setValue(1.0f);
+    Param(*q, kDrive).setValue(1.0f);
     q->setStateInformation(at150.getData(), static_cast<int>(at150.getSize()));
     EXPECT_EQ(Values(*q), Values(*p));
-    EXPECT_EQ(q->editorSizePercent.load(), 150);
+    EXPECT_EQ(q->EditorSizePercent(), 150);
 }
 
 TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
@@ -226,11 +228,11 @@ TEST(State, EditorSizesOutsideTheRangeOrMissingRestore100)
     {
         SCOPED_TRACE(element);
         auto p = folder.MakeProcessor();
-        p->editorSizePercent = 125;
+        p->SetEditorSizePercent(125);
         const auto block = Frame(juce::String("<ZelROTARYPRESET><PARAM ID=\"rot_dr\" ValueFloat=\"1\"/>") + element
                                  + "</ZelROTARYPRESET>");
         p->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-        EXPECT_EQ(p->editorSizePercent.load(), expected);
+        EXPECT_EQ(p->EditorSizePercent(), expected);
         EXPECT_EQ(IntegerValue(*p, kDrive), 127);
     }
 }

@@ -41,7 +41,7 @@ TEST(XmlProcessingInstructions, SettingsAndStateStillApply)
     const char settings[] = "<KX7SETTINGS><SETTING ID=\"glb_rpc\" Value=\"1\"/><X a=b<?x?>\"/></KX7SETTINGS>";
     TestDataFolder folder;
     folder.Write(Settings::kFileName, settings, sizeof(settings) - 1);
-    EXPECT_EQ(folder.MakeProcessor()->settings.receiveProgramChange, 1);
+    EXPECT_EQ(folder.MakeProcessor()->GetSettings().receiveProgramChange, 1);
 
     const std::string text = "<ZelROTARYPRESET><?x?>text<PARAM ID=\"rot_dr\" ValueFloat=\"0.5\"/></ZelROTARYPRESET>";
     std::vector<char> block(8 + text.size() + 1, 0);

@@ -102,7 +102,7 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
             for (int k = 0; k < 16; ++k)
             {
                 const int i = static_cast<int>(rng() % kNumParams);
-                p->parameters[i]->setValue(RandomValue(rng, i));
+                Param(*p, i).setValue(RandomValue(rng, i));
             }
     });
 
@@ -112,7 +112,7 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
             for (int k = 0; k < 8; ++k)
             {
                 const int i = 1 + static_cast<int>(rng() % (kNumParams - 1));
-                p->parameters[i]->SetFromPlugin(RandomValue(rng, i));
+                Param(*p, i).SetFromPlugin(RandomValue(rng, i));
             }
     });
 
@@ -153,7 +153,7 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
     juce::MidiBuffer midi;
     processOneBlock(buffer, midi, 0);
     for (int i = 0; i < kNumParams; ++i)
-        EXPECT_EQ(p->GetSignalChain().LastValue(i), p->parameters[i]->IntegerValue()) << FxParams[i].id;
+        EXPECT_EQ(p->GetSignalChain().LastValue(i), Param(*p, i).IntegerValue()) << FxParams[i].id;
     EXPECT_EQ(badSamples.load(), 0);
     EXPECT_EQ(valuesOutOfRange.load(), 0);
 }

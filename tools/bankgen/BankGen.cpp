@@ -11,7 +11,7 @@
 // programs) stops the build with the line number, so that a typo never ships
 // as a silently ignored entry.
 
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "control/ProgramRecord.h"
 
 #include <cctype>

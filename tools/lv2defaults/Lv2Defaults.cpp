@@ -9,7 +9,7 @@
 // default 64. Nine significant digits name the single-precision value
 // exactly, so the host hands back the very value the plug-in starts with.
 
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 
 #include <cstdio>
 #include <fstream>

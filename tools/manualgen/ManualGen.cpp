@@ -8,8 +8,8 @@
 // The template holds the prose; each marker @@NAME@@ is replaced by a
 // generated table.
 
-#include "ParamTables.h"
-#include "ParamUnits.h"
+#include "params/ParamValues.h"
+#include "params/ParamUnits.h"
 #include "dsp/HostRateConverter.h"
 #include "dsp/OutputStage.h"
 #include "dsp/SignalChain.h"

@@ -1,6 +1,6 @@
 #include "HostedPlugin.h"
 
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "ParameterSetting.h"
 #include "ToolError.h"
 

@@ -1,7 +1,7 @@
 #include "InfoReport.h"
 
 #include "HostedPlugin.h"
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 #include "ParameterSetting.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Latin1Text.h"
 #include "Numbers.h"
-#include "ParamTables.h"
+#include "params/ParamValues.h"
 #include "ToolError.h"
 
 namespace zelrender

@@ -4,7 +4,7 @@
 #include "HostedPlugin.h"
 #include "PathChecks.h"
 #include "PluginStateValues.h"
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 #include "ToolError.h"
 #include "control/BoundedFile.h"
 #include "control/UserDataXml.h"

@@ -1,6 +1,6 @@
 #include "PluginStateValues.h"
 
-#include "ParamTables.h"
+#include "params/ParamTables.h"
 
 #include <cstring>
 
@@ -27,7 +27,7 @@ std::unique_ptr<juce::XmlElement> FindPluginDocument(const juce::MemoryBlock& co
 }
 } // namespace
 
-std::optional<std::array<float, 37>> ReadPluginValues(const juce::MemoryBlock& hostState)
+std::optional<std::array<float, NALU52param::kNumParams>> ReadPluginValues(const juce::MemoryBlock& hostState)
 {
     const auto host =
         juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
@@ -42,8 +42,8 @@ std::optional<std::array<float, 37>> ReadPluginValues(const juce::MemoryBlock& h
     if (document == nullptr)
         return std::nullopt;
 
-    std::array<float, 37> values{};
-    std::array<bool, 37> seen{};
+    std::array<float, NALU52param::kNumParams> values{};
+    std::array<bool, NALU52param::kNumParams> seen{};
     for (const auto* param : document->getChildIterator())
     {
         const int index = NALU52param::FindParamIndex(param->getStringAttribute("ID").toRawUTF8());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParamTables.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -11,5 +13,5 @@ namespace zelrender
 // gets from it. The host's view of parameters the plug-in changed itself
 // (program recall, MIDI) lags behind; the state is the plug-in's truth.
 // hostState is what AudioPluginInstance::getStateInformation returns.
-std::optional<std::array<float, 37>> ReadPluginValues(const juce::MemoryBlock& hostState);
+std::optional<std::array<float, NALU52param::kNumParams>> ReadPluginValues(const juce::MemoryBlock& hostState);
 } // namespace zelrender

@@ -2,6 +2,7 @@
 
 #include "RelaySamples.h"
 #include "RotorLaws.h"
+#include "StageValue.h"
 
 #include <algorithm>
 #include <cassert>
@@ -203,10 +204,10 @@ void CRotary::SetMemphisStyle(bool on, int bassSlowValue, int bassFastValue)
             bassRotor.SetTarget(0.0f);
         return;
     }
-    if (bassSlowValue >= 0 && bassSlowValue <= 127)
-        SetBassSlow(static_cast<float>(bassSlowValue) / 127.0f);
-    if (bassFastValue >= 0 && bassFastValue <= 127)
-        SetBassFast(static_cast<float>(bassFastValue) / 127.0f);
+    if (IsStageValue(bassSlowValue))
+        SetBassSlow(StageFraction(bassSlowValue));
+    if (IsStageValue(bassFastValue))
+        SetBassFast(StageFraction(bassFastValue));
 }
 
 void CRotary::SetFrontStop(bool on)

@@ -70,7 +70,7 @@ public:
     void SetBassDown(float b);
     void SetStopPosition(float b);
     // Off restores the bass speeds from the Bass Slow and Bass Fast values
-    // (integers 0..127; others are left alone).
+    // (integers of the stage range; others are left alone).
     void SetMemphisStyle(bool on, int bassSlowValue, int bassFastValue);
     void SetFrontStop(bool on);
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dsp/ChainInputs.h"
 #include "dsp/rotary/RotorLaws.h"
 
 #include <cstdint>
 
 // The constant parameter and group tables. Plain data without any framework
-// dependency, so the DSP library, the processor and the editor share one copy.
+// dependency, so that the processor, the editor, MIDI, the tools and the
+// tests share one copy; the DSP sees only the chain inputs the rows map to.
 namespace NALU52param
 {
 // How the edit panel shows a continuous value in physical units while its
@@ -135,10 +137,11 @@ struct ParamGroupName
     X(kReverbLowShelf, "efx_rev", "rev_ls", "Low Shelf", 127, 100, -1, 0, {},                                          \
       {3, "Cuts the low frequencies of the input signal"})
 
-// Indices into FxParams, for code that dispatches on a parameter.
+// Indices into FxParams, for code that dispatches on a parameter. Each is
+// the index of the chain input the parameter's values go to.
 enum ParamIndex
 {
-#define ZEL_PARAM_INDEX(index, ...) index,
+#define ZEL_PARAM_INDEX(index, ...) index = ChainInput::index,
     ZEL_PARAMETERS(ZEL_PARAM_INDEX)
 #undef ZEL_PARAM_INDEX
 };
@@ -148,9 +151,28 @@ inline constexpr FxParam FxParams[] = {
     ZEL_PARAMETERS(ZEL_PARAM_ROW)
 #undef ZEL_PARAM_ROW
 };
-#undef ZEL_PARAMETERS
 
 constexpr int kNumParams = static_cast<int>(sizeof(FxParams) / sizeof(FxParams[0]));
+
+namespace detail
+{
+inline constexpr ParamIndex kRowIndices[] = {
+#define ZEL_PARAM_ROW_INDEX(index, ...) index,
+    ZEL_PARAMETERS(ZEL_PARAM_ROW_INDEX)
+#undef ZEL_PARAM_ROW_INDEX
+};
+
+constexpr bool RowsFollowTheChainInputs()
+{
+    for (int i = 0; i < kNumParams; ++i)
+        if (kRowIndices[i] != i)
+            return false;
+    return kNumParams == ChainInput::kCount;
+}
+} // namespace detail
+#undef ZEL_PARAMETERS
+
+static_assert(detail::RowsFollowTheChainInputs(), "row i of the table feeds chain input i");
 constexpr int kNumGroups = 7;
 
 extern const ParamGroupName ParamGroupNames[kNumGroups];
@@ -171,26 +193,4 @@ int FindParamIndex(const char* id);
 
 // Row of ParamGroupNames whose group equals the given text exactly, or -1.
 int FindGroupIndex(const char* group);
-} // namespace NALU52param
-
-namespace NALU52param
-{
-// The value model: a parameter's integer n runs 0..maxValue and is held as
-// v = n / maxValue; n is recovered by truncating maxValue * v in single
-// precision. Products outside the int range (and NaN) map to INT32_MAX, a
-// value every consumer ignores, instead of an undefined conversion.
-inline int ToIntegerValue(int maxValue, float v)
-{
-    const float product = static_cast<float>(maxValue) * v;
-    if (!(product < 2147483520.0f))
-        return INT32_MAX;
-    if (product < -2147483520.0f)
-        return INT32_MIN;
-    return static_cast<int>(product);
-}
-
-inline float ToNormalisedValue(int maxValue, int n)
-{
-    return static_cast<float>(n) / static_cast<float>(maxValue);
-}
 } // namespace NALU52param

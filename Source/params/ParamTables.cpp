@@ -1,5 +1,7 @@
 #include "ParamTables.h"
 
+#include "ParamValues.h"
+
 #include <cstring>
 
 namespace NALU52param
@@ -25,6 +27,16 @@ constexpr bool IdsAreUnique()
     return true;
 }
 
+// A value reaches a stage as the integer itself, so a continuous row must
+// span exactly the stages' range.
+constexpr bool RangesAreStageRanges()
+{
+    for (const auto& p : FxParams)
+        if (p.maxValue != 1 && p.maxValue != kContinuousMax)
+            return false;
+    return true;
+}
+
 // Every parameter is described; each row of the edit panel has a tooltip and
 // only those rows are in the help table; a speed or ramp time is shown with
 // its law's constant.
@@ -47,6 +59,7 @@ constexpr bool EditPanelRowsAreDescribed()
 
 static_assert(kNumParams == 37, "the host knows the parameters by their index");
 static_assert(IdsAreUnique(), "a parameter is also known by its id");
+static_assert(RangesAreStageRanges());
 static_assert(EditPanelRowsAreDescribed());
 
 const ParamGroupName ParamGroupNames[kNumGroups] = {
