@@ -1,6 +1,6 @@
 #include "PluginProcessor.h"
 
-#include "Latin1Text.h"
+#include "control/Latin1Text.h"
 #include "editor/EditorFrame.h"
 #include "control/StateDocument.h"
 #include "control/UserDataXml.h"
@@ -137,9 +137,15 @@ void ZelRotaryAudioProcessor::SetParameter(int index, int value)
 {
     if (index < 0 || index >= kNumParams)
         return;
-    parameterRoute.Send(index, value, [this](int i) { return parameters[i]->IntegerValue(); });
     if (dspOwnerThread.load() == std::this_thread::get_id())
-        DeliverChanges();
+    {
+        ApplyParameter(index, value);
+        parameterRoute.AppliedAtOnce();
+    }
+    else
+    {
+        parameterRoute.Send(index, value, [this](int i) { return parameters[i]->IntegerValue(); });
+    }
 }
 
 void ZelRotaryAudioProcessor::ApplyParameter(int index, int value)

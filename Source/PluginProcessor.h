@@ -110,7 +110,9 @@ public:
     int getCurrentProgram() override { return currentProgram.load(); }
     // Sets every parameter to its default and then to the program's entries.
     // Runs on the message thread or, for a MIDI program change, on the audio
-    // thread. An index outside 0..127 is ignored.
+    // thread. An index outside 0..127, or the current program, is ignored;
+    // within 200 ms of a state restore the index is recorded and the state's
+    // values kept (ProgramHold).
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override { return programs.GetName(index); }
     void changeProgramName(int index, const juce::String& newName) override { programs.SetName(index, newName); }
@@ -123,10 +125,13 @@ public:
     // is emptied.
     void processMidi(juce::MidiBuffer& midiMessages);
 
-    // The one entry for parameter values into the DSP, through the route.
-    // On the thread that owns the DSP at the moment (the audio thread inside
-    // processBlock, the constructor, prepareToPlay) the route is emptied at
-    // once; changes from any other thread reach the DSP at the next block.
+    // The one entry for parameter values into the DSP, through the route,
+    // called by a parameter once it holds the value; an index outside the
+    // table is ignored. On the thread that owns the DSP at the moment (the
+    // audio thread inside processBlock, the constructor, prepareToPlay,
+    // ForgetHistory) the value goes to the DSP at once; changes from any other
+    // thread reach it at the next processed block. A value the
+    // parameter does not hold is followed by the one it does.
     void SetParameter(int index, int value);
 
     // What the editor may ask (EditorHost).

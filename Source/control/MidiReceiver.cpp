@@ -71,8 +71,9 @@ void MidiReceiver::HandleController(int controller, int value, int channel)
 
         if (i == kSlowFast)
         {
-            // The brake zone engages the brake and leaves the speed asked
-            // for, so that leaving the zone again returns to it.
+            // The brake zone engages the brake and leaves Slow/Fast as it
+            // was; the zones either side select their speed and release
+            // the brake.
             const LeverZone zone = LeverZoneAt(out);
             if (zone == LeverZone::stop)
                 target.SetFromMidi(kRunStop, 1.0f);

@@ -1,6 +1,6 @@
 #include "ProgramBank.h"
 
-#include "../Latin1Text.h"
+#include "Latin1Text.h"
 #include "params/ParamTables.h"
 #include "BoundedFile.h"
 #include "FactoryBank.h"

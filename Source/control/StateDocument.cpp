@@ -1,6 +1,6 @@
 #include "StateDocument.h"
 
-#include "../Latin1Text.h"
+#include "Latin1Text.h"
 #include "EditorSize.h"
 #include "UserDataXml.h"
 #include "params/ParamValues.h"

@@ -1,6 +1,6 @@
 #include "UserDataXml.h"
 
-#include "../Latin1Text.h"
+#include "Latin1Text.h"
 #include "BoundedFile.h"
 #include "XmlPreScan.h"
 

@@ -4,19 +4,22 @@
 
 #include <atomic>
 
-// The one road of parameter values into the DSP. Every change, made on any
-// thread, goes into one queue in the order it was made, and the thread that
-// owns the DSP takes them out in that order: at the start of each block, and
-// at once for a change it made itself (MIDI inside a block). The road is
-// ordered because some sequences are the sound itself: a program recall
-// sends each parameter's default and then the program's value, so Slow/Fast
-// can go 1 -> 0 -> 1 in one instant and click the relays twice; a road that
-// kept only each parameter's latest value would drop those clicks.
+// The one road of parameter values into the DSP. A change made on the thread
+// that owns the DSP (MIDI inside a block) goes to the DSP at once: the audio
+// thread never waits for another thread. Every change made on any other
+// thread goes into one queue in the order it was made, and the owner takes
+// them out in that order at the start of each block. The road is ordered
+// because some sequences are the sound itself: a program recall sends each
+// parameter's default and then the program's value, so Slow/Fast can go
+// 1 -> 0 -> 1 in one instant and click the relays twice; a road that kept
+// only each parameter's latest value would drop those clicks.
 //
-// The queue alone cannot always end on the latest value: it is bounded, and
-// two threads can store their values in one order and queue them in the
-// other. The sender sees both cases (a refused push; a stored value that is
-// no longer the one it queued) and asks for a resync, in which the owner,
+// The queue alone cannot always end on the latest value: it is bounded, two
+// threads can store their values in one order and queue them in the other,
+// and the owner's own change overtakes what is still queued. The sender sees
+// each case (a refused push; a stored value that is no longer the one it
+// queued; a change of its own while the queue is not empty) and asks for a
+// resync, in which the owner,
 // once the queue is empty, sends each parameter whose latest value the DSP
 // has not seen yet. A resync is the exception, not a second road: without
 // one the DSP sees exactly the queue.
@@ -31,6 +34,14 @@ public:
     void Send(int index, int value, Latest&& latest)
     {
         if (!queue.Push({index, value}) || latest(index) != value)
+            resyncPending.store(true);
+    }
+
+    // The owner of the DSP only, after handing a change of its own to the
+    // DSP at once: anything still queued is older than it.
+    void AppliedAtOnce()
+    {
+        if (!queue.Drained())
             resyncPending.store(true);
     }
 

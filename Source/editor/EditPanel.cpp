@@ -1,7 +1,7 @@
 #include "EditPanel.h"
 
 #include "HelpText.h"
-#include "Latin1Text.h"
+#include "control/Latin1Text.h"
 #include "SteppedSlider.h"
 #include "ValueSuffix.h"
 #include "params/ParamValues.h"
@@ -106,7 +106,7 @@ void EditPanel::CreateToggle(int index, const juce::String& id, const juce::Stri
     toggle->setComponentID(id);
     toggle->setBounds(juce::Rectangle<int>(250, 24).withPosition(CursorPosition()));
     toggle->setToggleState(editorHost.ParameterInteger(index) != 0, juce::dontSendNotification);
-    toggle->setTooltip(getTooltipText(id));
+    toggle->setTooltip(TooltipText(id));
     toggle->setDescription(DescriptionOf(index));
     KeyboardAccess::FocusFromKeysOnly(*toggle, ++focusOrder);
     toggle->addKeyListener(&toggleKeys);
@@ -130,7 +130,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
     const int opened = editorHost.ParameterInteger(index);
     slider->setValue(opened, juce::dontSendNotification);
     slider->setDoubleClickReturnValue(true, opened);
-    slider->setTooltip(getTooltipText(id));
+    slider->setTooltip(TooltipText(id));
     slider->setPopupDisplayEnabled(true, false, this, 2000);
 
     slider->SetSteps(maxValue);
@@ -152,7 +152,7 @@ void EditPanel::CreateSlider(int index, const juce::String& id, const juce::Stri
 
     auto* label = labels.add(new juce::Label("lbl" + id, name));
     label->setEditable(false);
-    label->setTooltip(getTooltipText(id));
+    label->setTooltip(TooltipText(id));
     label->attachToComponent(slider, true);
     // The slider carries the name as its title; read once.
     label->setAccessible(false);

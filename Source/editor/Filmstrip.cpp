@@ -25,7 +25,7 @@ void Filmstrip::DrawFrame(juce::Graphics& g, int k, juce::Rectangle<int> dest) c
                 frameHeight);
 }
 
-void FilmstripButton::setImage(const juce::Image& image, int frames, bool horizontal, int density)
+void FilmstripButton::SetImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
     strip.Set(image, frames, horizontal, density);
     repaint();
@@ -36,7 +36,7 @@ void FilmstripButton::paintButton(juce::Graphics& g, bool, bool isButtonDown)
     strip.DrawFrame(g, isButtonDown ? 1 : 0, strip.FrameBounds());
 }
 
-void FilmstripToggleButton::setImage(const juce::Image& image, int frames, bool horizontal, int density)
+void FilmstripToggleButton::SetImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
     strip.Set(image, frames, horizontal, density);
     repaint();
@@ -47,7 +47,7 @@ void FilmstripToggleButton::paint(juce::Graphics& g)
     strip.DrawFrame(g, getToggleState() ? 1 : 0, strip.FrameBounds());
 }
 
-void FilmstripSlider::setImage(const juce::Image& image, int frames, bool horizontal, int density)
+void FilmstripSlider::SetImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
     strip.Set(image, frames, horizontal, density);
     repaint();
@@ -68,7 +68,7 @@ void FilmstripSlider::paint(juce::Graphics& g)
     strip.DrawFrame(g, FrameIndex(), {getWidth() - inset, getHeight() - inset});
 }
 
-void Animation::setImage(const juce::Image& image, int frames, bool horizontal, int density)
+void Animation::SetImage(const juce::Image& image, int frames, bool horizontal, int density)
 {
     strip.Set(image, frames, horizontal, density);
     currentFrame = 0;

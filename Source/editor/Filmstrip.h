@@ -35,7 +35,7 @@ class FilmstripButton : public juce::Button
 public:
     FilmstripButton() : juce::Button({}) {}
 
-    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
+    void SetImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paintButton(juce::Graphics& g, bool isMouseOverButton, bool isButtonDown) override;
 
     Filmstrip strip;
@@ -49,7 +49,7 @@ class FilmstripToggleButton : public juce::ToggleButton
 {
 public:
     FilmstripToggleButton() = default;
-    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
+    void SetImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
 
     Filmstrip strip;
@@ -63,7 +63,7 @@ class FilmstripSlider : public SteppedSlider
 {
 public:
     FilmstripSlider() = default;
-    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
+    void SetImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
 
     // (numFrames - 1) x the value's position in the range, truncated: the
@@ -82,7 +82,7 @@ class Animation : public juce::Component
 {
 public:
     Animation() { setAccessible(false); }
-    void setImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
+    void SetImage(const juce::Image& strip, int frames, bool horizontal, int density = 1);
     void paint(juce::Graphics& g) override;
     void resized() override {}
 

@@ -54,7 +54,7 @@ constexpr ComposedText kHelpText = MakeHelpText();
 
 const char* const HelpText = kHelpText.text;
 
-juce::String getTooltipText(const juce::String& id)
+juce::String TooltipText(const juce::String& id)
 {
     // The help table's blank lines have an empty id and no help.
     if (id.isEmpty())

@@ -9,7 +9,7 @@ extern const char* const HelpText;
 
 // The help of the parameter `id`, as its entry in HelpText gives it, or
 // "No help for this parameter..." when it has no entry.
-juce::String getTooltipText(const juce::String& id);
+juce::String TooltipText(const juce::String& id);
 
 // The short description of parameter `index` that screen readers read: its
 // help, also for the main window's controls, which have no tooltip.

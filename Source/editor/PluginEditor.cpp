@@ -3,7 +3,7 @@
 #include "EditorImages.h"
 #include "HelpMenu.h"
 #include "HelpText.h"
-#include "Latin1Text.h"
+#include "control/Latin1Text.h"
 #include "ValueSuffix.h"
 #include "params/ParamValues.h"
 #include "params/SpeedLever.h"
@@ -247,7 +247,7 @@ void ZelRotaryAudioProcessorEditor::LoadPictures(int density)
 {
     pictureDensity = density;
     const auto give = [density](auto& widget, EditorImage which, int frames) {
-        widget.setImage(LoadEditorImage(which, density), frames, false, density);
+        widget.SetImage(LoadEditorImage(which, density), frames, false, density);
     };
     give(hornAnimation, EditorImage::louvreShine, kLouvreFrames);
     give(bassAnimation, EditorImage::louvreShine, kLouvreFrames);

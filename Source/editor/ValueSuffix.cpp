@@ -1,6 +1,6 @@
 #include "ValueSuffix.h"
 
-#include "Latin1Text.h"
+#include "control/Latin1Text.h"
 #include "params/ParamUnits.h"
 #include "params/ParamValues.h"
 

@@ -162,3 +162,24 @@ TEST(ParameterRoute, ABlockTakesNoMoreThanTheQueueHoldsWhileWritersKeepSending)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(probe.seen[i], probe.latest[i]) << i;
 }
+
+TEST(ParameterRoute, TheOwnersOwnChangeOvertakesWhatIsQueuedAndStaysTheLatest)
+{
+    // Another thread queued 10; the owner then stores 20 and hands it to the
+    // DSP at once. The queued 10 is older: the DSP must end on 20.
+    ParameterRoute route;
+    RouteProbe probe;
+    probe.latest[0] = 10;
+    route.Send(0, 10, probe.Latest());
+    probe.latest[0] = 20;
+    probe.seen[0] = 20;
+    route.AppliedAtOnce();
+    probe.Deliver(route);
+    EXPECT_EQ(Pairs(probe.applied), (std::vector<std::pair<int, int>>{{0, 10}, {0, 20}}));
+
+    // With nothing queued, a change of the owner's own asks for nothing.
+    probe.applied.clear();
+    route.AppliedAtOnce();
+    probe.Deliver(route);
+    EXPECT_TRUE(probe.applied.empty());
+}

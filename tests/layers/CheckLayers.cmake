@@ -1,6 +1,7 @@
 # The layer rule, checked on the includes: the DSP includes nothing outside
 # Source/dsp, the parameter model nothing but itself and the DSP, and neither
-# includes anything but the C++ standard library; no file of the editor, the
+# includes anything but the C++ standard library; the control layer includes
+# nothing but itself, the parameter model and the DSP (and the framework); no file of the editor, the
 # control layer, the parameter model or the DSP reaches the processor's
 # header, directly or through any header it includes, and only the
 # processor's source file includes the editor's headers, to create the
@@ -64,9 +65,11 @@ function(read_includes file quoted angled)
 endfunction()
 
 # Every file of `folder` may include, besides the system's headers, only
-# files under the `allowed` folders.
+# files under the `allowed` folders; with FRAMEWORK_FREE, of the system's
+# headers only the C++ standard library's.
 function(check_confined folder)
-    set(allowed ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "FRAMEWORK_FREE" "" "")
+    set(allowed ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
     foreach(file IN LISTS files)
         read_includes(${file} quoted angled)
@@ -85,7 +88,7 @@ function(check_confined folder)
         # <atomic>); anything else (the framework, a plug-in SDK, a C or
         # system header) has no place in a framework-free layer.
         foreach(inc IN LISTS angled)
-            if(NOT inc MATCHES "^[a-z_]+$")
+            if(arg_FRAMEWORK_FREE AND NOT inc MATCHES "^[a-z_]+$")
                 list(APPEND violations "${file} includes <${inc}>, not a C++ standard header")
             endif()
         endforeach()
@@ -93,8 +96,9 @@ function(check_confined folder)
     set(violations ${violations} PARENT_SCOPE)
 endfunction()
 
-check_confined(dsp dsp)
-check_confined(params params dsp)
+check_confined(dsp FRAMEWORK_FREE dsp)
+check_confined(params FRAMEWORK_FREE params dsp)
+check_confined(control control params dsp)
 
 # The layers the processor is made of, and the editor above it: every file
 # of the tree each of their files reaches.

@@ -26,6 +26,7 @@ cases=(
     'control/MidiReceiver.h|#include "../PluginProcessor.h"|reaches the processor'
     'control/EditorSize.h|#include "../editor/FocusMark.h"|includes the editor'
     'control/Settings.cpp|#include <editor/PluginEditor.h>|includes the editor'
+    'control/Settings.cpp|#include "../EditorHost.h"|outside'
 )
 
 copy() {

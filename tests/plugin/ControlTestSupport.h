@@ -83,3 +83,17 @@ inline int IntegerValue(const ZelRotaryAudioProcessor& p, int index)
 {
     return Param(p, index).IntegerValue();
 }
+
+// How many of the values the DSP was last sent lie outside their
+// parameter's range.
+inline int CountDspValuesOutOfRange(const ZelRotaryAudioProcessor& p)
+{
+    int out = 0;
+    for (int i = 0; i < NALU52param::kNumParams; ++i)
+    {
+        const int n = p.GetSignalChain().LastValue(i);
+        if (n < 0 || n > NALU52param::FxParams[i].maxValue)
+            ++out;
+    }
+    return out;
+}

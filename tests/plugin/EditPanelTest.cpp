@@ -423,7 +423,7 @@ TEST(EditPanelHelp, TooltipTextFollowsTheHelpTable)
         {"", ""},
     };
     for (const auto& [id, help] : cases)
-        EXPECT_EQ(getTooltipText(id), help) << id;
+        EXPECT_EQ(TooltipText(id), help) << id;
 }
 
 // The tooltips are read from the parameter table; they must be what the
@@ -446,7 +446,7 @@ TEST(EditPanelHelp, TooltipOfEveryIdIsItsEntryInTheHelpTable)
     for (const auto& row : FxParams)
         ids.add(row.id);
     for (const auto& id : ids)
-        EXPECT_EQ(getTooltipText(id), documented(id)) << id;
+        EXPECT_EQ(TooltipText(id), documented(id)) << id;
 }
 
 TEST(EditPanelHelp, HelpTableHasThreeBlocksOf31Entries)
@@ -472,7 +472,7 @@ TEST_F(EditPanelTest, EveryControlAndNameLabelCarriesItsHelp)
 {
     int checked = 0;
     auto expectHelp = [&](juce::SettableTooltipClient& client, const juce::String& id) {
-        EXPECT_EQ(client.getTooltip(), getTooltipText(id)) << id;
+        EXPECT_EQ(client.getTooltip(), TooltipText(id)) << id;
         EXPECT_NE(client.getTooltip(), "No help for this parameter...") << id;
         ++checked;
     };

@@ -257,7 +257,7 @@ TEST_F(EditorKeyboard, EditOpensAWindowWithItsOwnCycleAndEscapeComesBackToEdit)
 
         const auto r = Read(*control);
         EXPECT_EQ(r.title, Name(index));
-        EXPECT_EQ(r.description, getTooltipText(FxParams[index].id));
+        EXPECT_EQ(r.description, TooltipText(FxParams[index].id));
         if (IsSwitch(FxParams[index]))
         {
             EXPECT_EQ(r.role, Role::toggleButton);

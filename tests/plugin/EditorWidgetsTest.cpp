@@ -32,7 +32,7 @@ int DrawnFrame(juce::Component& c)
 template <typename Widget>
 void Place(Widget& w, const juce::Image& strip, int frames)
 {
-    w.setImage(strip, frames, false);
+    w.SetImage(strip, frames, false);
     w.setBounds(w.strip.FrameBounds());
 }
 } // namespace
@@ -56,7 +56,7 @@ TEST(EditorFilmstrip, HorizontalStripDrawsFramesSideBySide)
     juce::Image strip(juce::Image::ARGB, 120, 40, true);
     strip.clear({40, 0, 40, 40}, juce::Colour(1, 200, 100));
     Animation a;
-    a.setImage(strip, 3, true);
+    a.SetImage(strip, 3, true);
     a.setBounds(a.strip.FrameBounds());
     EXPECT_EQ(a.getBounds(), juce::Rectangle<int>(40, 40));
     a.currentFrame = 1;
@@ -68,7 +68,7 @@ TEST(EditorFilmstrip, NullImageLeavesEveryWidgetBlank)
     const auto check = [](auto& widget, const char* kind) {
         SCOPED_TRACE(kind);
         Place(widget, NumberedStrip(20, 10, 2), 2);
-        widget.setImage({}, 2, false);
+        widget.SetImage({}, 2, false);
         EXPECT_EQ(widget.strip.numFrames, 0);
         EXPECT_EQ(widget.strip.FrameBounds(), juce::Rectangle<int>(20, 10)); // the previous size stays
         EXPECT_EQ(DrawnFrame(widget), -1);
@@ -155,7 +155,7 @@ TEST(EditorFilmstrip, AnimationDrawsOnlyFramesInsideTheStrip)
         EXPECT_EQ(DrawnFrame(a), -1) << frame;
     }
     a.currentFrame = 5;
-    a.setImage({}, 73, false);
+    a.SetImage({}, 73, false);
     EXPECT_EQ(a.currentFrame, 0);
 }
 

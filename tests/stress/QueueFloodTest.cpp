@@ -101,12 +101,7 @@ TEST(QueueFlood, ChangesBeyondTheQueueFromEveryThreadEndOnTheLatestValues)
         AudioChecks::FillInput(buffer, position);
         p->processBlock(buffer, midi);
         badSamples += AudioChecks::CountBadSamples(buffer);
-        for (int i = 0; i < kNumParams; ++i)
-        {
-            const int n = p->GetSignalChain().LastValue(i);
-            if (n < 0 || n > FxParams[i].maxValue)
-                ++valuesOutOfRange;
-        }
+        valuesOutOfRange += CountDspValuesOutOfRange(*p);
     };
 
     std::vector<std::thread> threads;

@@ -66,12 +66,7 @@ TEST(ThreadStress, AudioAutomationEditorProgramsStatesAndRateChanges)
         AudioChecks::FillInput(buffer, position);
         p->processBlock(buffer, midi);
         badSamples += AudioChecks::CountBadSamples(buffer);
-        for (int i = 0; i < kNumParams; ++i)
-        {
-            const int n = p->GetSignalChain().LastValue(i);
-            if (n < 0 || n > FxParams[i].maxValue)
-                ++valuesOutOfRange;
-        }
+        valuesOutOfRange += CountDspValuesOutOfRange(*p);
     };
 
     std::thread audio([&] {

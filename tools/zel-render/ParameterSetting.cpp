@@ -1,6 +1,6 @@
 #include "ParameterSetting.h"
 
-#include "Latin1Text.h"
+#include "control/Latin1Text.h"
 #include "Numbers.h"
 #include "params/ParamValues.h"
 #include "ToolError.h"
