@@ -19,7 +19,7 @@ cross=${ZEL_WINDOWS_BUILD_DIR:-build-windows}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$cross/CMakeCache.txt")
 name="ZelRotary-$version-windows-x64"
 
-./scripts/build-lock.sh cmake --build "$cross" -j2 --target zel_dsp_tests zel_plugin_tests
+./scripts/build-lock.sh cmake --build "$cross" -j2 --target zel_dsp_tests zel_params_tests zel_plugin_tests
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
